@@ -1,0 +1,16 @@
+// The subcommands of tarvish-cli. Each returns the process exit status:
+// 0 done, 1 the work failed, 2 a usage error (reported by UsageError).
+#pragma once
+
+#include <string>
+
+struct CliCommand {
+    const char *name;
+    const char *usage;    // arguments after the name
+    const char *summary;  // one line for --help
+    int (*run)(int argc, char **argv);  // argv[0] is the subcommand name
+};
+
+int UsageError(const std::string &message);
+
+int RunDate(int argc, char **argv);

@@ -1,0 +1,40 @@
+// tarvish-cli: the batch front end over the same core as the desktop program.
+#include "commands.h"
+
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+
+namespace {
+
+const CliCommand kCommands[] = {
+    {"date", "[--format CODE] [--sep C] TEXT...",
+     "code each date text and write it back in all ten formats", RunDate},
+};
+
+void PrintHelp() {
+    std::cout << "Usage: tarvish-cli COMMAND [ARGUMENTS]\n\nCommands:\n";
+    for (const CliCommand &c : kCommands) {
+        std::cout << "  " << c.name << ' ' << c.usage << "\n      " << c.summary << '\n';
+    }
+}
+
+}  // namespace
+
+int UsageError(const std::string &message) {
+    std::cerr << "tarvish-cli: " << message << " (see tarvish-cli --help)\n";
+    return 2;
+}
+
+int main(int argc, char **argv) {
+    if (argc < 2) return UsageError("no command given");
+    if (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h") ||
+        !std::strcmp(argv[1], "help")) {
+        PrintHelp();
+        return 0;
+    }
+    for (const CliCommand &c : kCommands) {
+        if (!std::strcmp(argv[1], c.name)) return c.run(argc - 1, argv + 1);
+    }
+    return UsageError(std::string("unknown command '") + argv[1] + "'");
+}
