@@ -352,11 +352,12 @@ QL_EXPORT uint8_t CODEDATE(CodedDate *date, const char *text, const DateFormat *
     const char *s = text;
     while (*s == ' ') ++s;
     if (!*s) {
-        ReleasePhrase(date);
+        // A refused entry keeps the phrase, as every other failure does.
         if (required) {
             SetMessage(message, kEntryRequired);
             return 0;
         }
+        ReleasePhrase(date);
         return 1;
     }
     if (*s == '\'') {

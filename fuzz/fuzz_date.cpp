@@ -107,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         char templ[32];
         std::memset(templ, 0, sizeof templ);
         GETDATEFORMATSTR(templ, &recognised);
-        Check(text == templ);
+        Check(std::strcmp(text.c_str(), templ) == 0);
     }
     char templ[32];
     std::memset(templ, 0x5A, sizeof templ);

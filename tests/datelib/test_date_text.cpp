@@ -106,7 +106,8 @@ TEST(DateText, EmptyAndPhraseEntries) {
         CodeResult required = Code(names, d, text, 1, ' ', true);
         EXPECT_FALSE(required.ok);
         EXPECT_EQ(required.message, "Date entry required.");
-        EXPECT_EQ(d->Phrase, nullptr);
+        ASSERT_NE(d->Phrase, nullptr);  // a failure never releases the phrase
+        EXPECT_STREQ(d->Phrase, "old phrase");
 
         Date e;
         EXPECT_TRUE(Code(names, e, text).ok);
