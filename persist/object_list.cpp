@@ -1,0 +1,74 @@
+#include "object_list.h"
+
+#include "stream.h"
+
+#include <string>
+
+namespace {
+
+// Copies one item's bytes; the reader checks every length against the file.
+struct Copier {
+    StreamReader &in;
+    StreamWriter *out;
+
+    uint16_t U16() {
+        uint16_t v = in.U16();
+        if (out) out->U16(v);
+        return v;
+    }
+    void Text() {
+        std::string t = in.Text();
+        if (out) {
+            out->U16(uint16_t(t.size()));
+            out->Bytes(t.data(), t.size());
+        }
+    }
+    void Raw(uint64_t n) {
+        if (!in.CanHold(n, 1)) return;
+        uint8_t chunk[4096];
+        while (n > 0 && in.Ok()) {
+            size_t part = n < sizeof chunk ? size_t(n) : sizeof chunk;
+            in.Bytes(chunk, part);
+            if (out) out->Bytes(chunk, part);
+            n -= part;
+        }
+    }
+};
+
+}  // namespace
+
+bool ReadObjectList(StreamReader &in, StreamWriter *copyTo, int *objectCount) {
+    Copier c{in, copyTo};
+    int count = 0;
+    uint16_t type = c.U16();
+    if (type == kTypeObjectList) {
+        CollectionHeader h = in.Header();
+        if (copyTo) copyTo->Header(h);
+        // An item is at least its type word.
+        if (!in.CanHold(uint64_t(h.count), 2)) return false;
+        for (int i = 0; i < h.count && in.Ok(); ++i) {
+            uint16_t itemType = c.U16();
+            if (itemType == kTypeNone) continue;
+            if (itemType != kTypeAttachedObject) {
+                in.Fail();
+                break;
+            }
+            c.Text();           // description
+            c.Text();           // name
+            c.Raw(1);           // print with notes
+            uint32_t length = in.U32();
+            if (copyTo) copyTo->U32(length);
+            c.Raw(length);      // the object's own data
+            ++count;
+        }
+    } else if (type != kTypeNone) {
+        in.Fail();
+    }
+    if (objectCount) *objectCount = count;
+    return in.Ok();
+}
+
+void WriteEmptyObjectList(StreamWriter &out) {
+    out.U16(kTypeObjectList);
+    out.Header(CollectionHeader{0, 5, 1});
+}

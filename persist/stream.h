@@ -1,0 +1,121 @@
+// The binary encoding shared by every program file: little-endian integers,
+// texts with a 16-bit length, 48-bit reals, typed objects, collection headers,
+// record codes, points and rectangles. Both sides buffer 1024 bytes and keep a
+// sticky error flag, so callers check once after a run of reads or writes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class ByteSink;
+class ByteSource;
+
+// A 48-bit real kept as its bytes, so a version read is written back unchanged.
+struct Real48 {
+    uint8_t bytes[6] = {0, 0, 0, 0, 0, 0};
+
+    static Real48 FromDouble(double value);
+    double ToDouble() const;
+    bool operator==(const Real48 &other) const;
+};
+
+inline constexpr Real48 kVersion302{{0x82, 0x7B, 0x14, 0xAE, 0x47, 0x41}};
+inline constexpr Real48 kVersion300{{0x82, 0x00, 0x00, 0x00, 0x00, 0x40}};
+
+// Stream type numbers.
+enum StreamType : uint16_t {
+    kTypeNone = 0,
+    kTypeObjectList = 50,
+    kTypeAlias = 100,
+    kTypePerson = 101,
+    kTypeFamily = 102,
+    kTypeRecordCollection = 103,
+    kTypeTreeOptions = 106,
+    kTypeAttachedObject = 110,
+    kTypeDateValue = 300,
+    kTypeTimelineEventList = 303,
+    kTypeTimelineEvent = 304,
+};
+
+struct CollectionHeader {
+    int16_t count = 0;
+    int16_t capacity = 0;
+    int16_t growth = 0;
+};
+
+class StreamWriter {
+public:
+    explicit StreamWriter(ByteSink &sink, uint64_t startOffset = 0);
+    ~StreamWriter();
+    StreamWriter(const StreamWriter &) = delete;
+    StreamWriter &operator=(const StreamWriter &) = delete;
+
+    void U8(uint8_t v);
+    void U16(uint16_t v);
+    void I16(int16_t v) { U16(uint16_t(v)); }
+    void U32(uint32_t v);
+    void I32(int32_t v) { U32(uint32_t(v)); }
+    void Bytes(const void *data, size_t n);
+    void Zeros(size_t n);
+    // An empty text is written as absent; longer than 65535 bytes is cut.
+    void Text(const std::string &text);
+    void Real(const Real48 &value) { Bytes(value.bytes, 6); }
+    void Header(const CollectionHeader &h);
+    void Code(uint8_t kind, uint16_t number);
+    void Point(bool present, int16_t x, int16_t y);
+    void Rect(bool present, int16_t left, int16_t top, int16_t right, int16_t bottom);
+
+    // Hands the buffer to the sink; false once anything failed.
+    bool Flush();
+    bool Ok() const { return ok_; }
+    uint64_t Offset() const { return offset_; }
+
+private:
+    ByteSink &sink_;
+    uint8_t buffer_[1024];
+    size_t used_ = 0;
+    uint64_t offset_;
+    bool ok_ = true;
+};
+
+class StreamReader {
+public:
+    explicit StreamReader(ByteSource &source);
+    StreamReader(const StreamReader &) = delete;
+    StreamReader &operator=(const StreamReader &) = delete;
+
+    // After an error every read gives zeros and empty texts.
+    uint8_t U8();
+    uint16_t U16();
+    int16_t I16() { return int16_t(U16()); }
+    uint32_t U32();
+    int32_t I32() { return int32_t(U32()); }
+    bool Bytes(void *data, size_t n);
+    bool Skip(uint64_t n);
+    std::string Text();
+    Real48 Real();
+    CollectionHeader Header();
+    // A point or rectangle is absent when its first word is 0xFFFF.
+    bool Point(int16_t &x, int16_t &y);
+    bool Rect(int16_t &left, int16_t &top, int16_t &right, int16_t &bottom);
+
+    // Marks the stream failed when count items of at least minBytes each
+    // cannot fit in what is left, so damaged counts never drive allocation.
+    bool CanHold(uint64_t count, uint64_t minBytes);
+    bool Seek(uint64_t offset);
+    void Fail() { ok_ = false; }
+    bool Ok() const { return ok_; }
+    uint64_t Offset() const { return offset_; }
+    uint64_t Size() const { return size_; }
+    uint64_t Remaining() const { return offset_ < size_ ? size_ - offset_ : 0; }
+
+private:
+    bool Fill();
+
+    ByteSource &source_;
+    uint8_t buffer_[1024];
+    size_t begin_ = 0, end_ = 0;
+    uint64_t offset_ = 0;
+    uint64_t size_;
+    bool ok_ = true;
+};
