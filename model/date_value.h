@@ -21,6 +21,9 @@ public:
     void AdoptPhrase(char *text);
 };
 
+// The qualifier texts by value, 0 to 4; the program's own copy for GEDCOM dates.
+inline constexpr const char *kQualifierTexts[5] = {"ABT ", "AFT ", "BEF ", "EST ", ""};
+
 inline constexpr int kDateNameMax = 19;      // names loaded into the tables
 inline constexpr int kDateTextMax = 60;      // longest text of one date
 

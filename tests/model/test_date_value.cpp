@@ -99,6 +99,15 @@ TEST_F(DateValueTest, InputAndOutputFormatsShowTheSameDate) {
     EXPECT_EQ(Text(d.get(), context.dates.dateOutputFormat), "5 January 1900");
 }
 
+TEST_F(DateValueTest, QualifierTextsMatchTheLibrary) {
+    for (std::uint8_t q = 0; q <= QL_QUALIFIER_NONE; ++q) {
+        const std::string text = std::string(kQualifierTexts[q]) + "1 Jan 1900";
+        auto d = MakeDate(context, text);
+        EXPECT_EQ(d->Qualifier, q) << text;
+        EXPECT_EQ(DecodeDateValue(*d, {1, ' '}, context.dates), text);
+    }
+}
+
 TEST_F(DateValueTest, NoDateGivesEmptyText) { EXPECT_EQ(Text(nullptr, {1, ' '}), ""); }
 
 TEST_F(DateValueTest, TextIsCutAtTheMaximum) {
