@@ -25,6 +25,20 @@ void FamilyTree::NewTree() {
     version = 3.02;
 }
 
+void FamilyTree::ReplaceContents(FamilyTree &other) {
+    if (&other == this) return;
+    NewTree();
+    records_ = std::move(other.records_);
+    capacity_ = other.capacity_;
+    growth_ = other.growth_;
+    lastPersonCode = other.lastPersonCode;
+    lastFamilyCode = other.lastFamilyCode;
+    startupFamily = other.startupFamily;
+    version = other.version;
+    other.records_.clear();
+    other.NewTree();
+}
+
 std::size_t FamilyTree::LowerBound(RecordCode code) const {
     auto it = std::lower_bound(records_.begin(), records_.end(), code,
                                [](const std::unique_ptr<TreeRecord> &r, RecordCode c) {

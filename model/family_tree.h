@@ -36,6 +36,9 @@ public:
 
     // Tree-wide.
     void NewTree();
+    // Empties this tree and takes the records, counters, sizing and version of
+    // other (a tree just read), which is left empty.
+    void ReplaceContents(FamilyTree &other);
     TreeRecord *Find(std::uint8_t kind, std::uint16_t number) const;
     Person *FindPerson(std::uint16_t number) const;
     Family *FindFamily(std::uint16_t number) const;

@@ -169,11 +169,18 @@ bool StreamReader::Skip(uint64_t n) {
         offset_ += n;
         return true;
     }
-    return Seek(offset_ + n);
+    if (!source_.Seek(offset_ + n)) {
+        ok_ = false;
+        return false;
+    }
+    begin_ = end_ = 0;
+    offset_ += n;
+    return true;
 }
 
 bool StreamReader::Seek(uint64_t offset) {
-    if (!ok_) return false;
+    // A seek starts a new read, so an earlier error no longer counts.
+    ok_ = true;
     if (offset > size_ || !source_.Seek(offset)) {
         ok_ = false;
         return false;

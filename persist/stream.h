@@ -102,6 +102,7 @@ public:
     // Marks the stream failed when count items of at least minBytes each
     // cannot fit in what is left, so damaged counts never drive allocation.
     bool CanHold(uint64_t count, uint64_t minBytes);
+    // Moves to offset and clears an earlier error; false past the end.
     bool Seek(uint64_t offset);
     void Fail() { ok_ = false; }
     bool Ok() const { return ok_; }

@@ -1,0 +1,24 @@
+// The code-page conversions at the edges of the core.
+#include "model/windows1252.h"
+
+#include <gtest/gtest.h>
+
+TEST(Windows1252, ConvertsBothWays) {
+    struct Case {
+        std::string cp1252, utf8;
+    } cases[] = {
+        {"plain", "plain"},
+        {"M\xFCller", "M\xC3\xBCller"},
+        {"\x80 \x9C \x85", "\xE2\x82\xAC \xC5\x93 \xE2\x80\xA6"},
+        {"\xFF", "\xC3\xBF"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(Windows1252ToUtf8(c.cp1252), c.utf8);
+        EXPECT_EQ(Utf8ToWindows1252(c.utf8), c.cp1252);
+    }
+    // What the code page cannot hold, and broken sequences, become '*'.
+    EXPECT_EQ(Utf8ToWindows1252("\xE4\xB8\xAD-\xF0\x9F\x98\x80"), "*-*");
+    EXPECT_EQ(Utf8ToWindows1252("a\xC3"), "a*");
+    EXPECT_EQ(Utf8ToWindows1252("\xC3(x"), "*(x");
+    EXPECT_EQ(Utf8ToWindows1252("\xFF\xFE"), "**");
+}
