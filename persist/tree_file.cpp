@@ -240,6 +240,11 @@ int ReadTree(StreamReader &in, FamilyTree &tree, Progress *progress, bool *cance
     in.U8();  // duplicates allowed: always 0
     if (!in.Ok()) return kTreeReadError;
 
+    // Links go in family-code order, so marriages follow the families' codes
+    // even when the file held its records out of order.
+    std::stable_sort(links.begin(), links.end(), [](const PendingLink &a, const PendingLink &b) {
+        return a.family->code < b.family->code;
+    });
     for (const PendingLink &link : links) {
         // A link to a record the file does not hold is left out.
         if (link.code.kind != PersonKind) continue;
