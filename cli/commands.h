@@ -14,3 +14,8 @@ struct CliCommand {
 int UsageError(const std::string &message);
 
 int RunDate(int argc, char **argv);
+int RunInfo(int argc, char **argv);
+int RunDump(int argc, char **argv);
+int RunResave(int argc, char **argv);
+int RunOptions(int argc, char **argv);
+int RunTimeline(int argc, char **argv);

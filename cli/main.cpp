@@ -10,6 +10,14 @@ namespace {
 const CliCommand kCommands[] = {
     {"date", "[--format CODE] [--sep C] TEXT...",
      "code each date text and write it back in all ten formats", RunDate},
+    {"info", "FILE.TRE", "version, code counters, startup family and record counts of a tree file",
+     RunInfo},
+    {"dump", "FILE.TRE", "print a whole tree file as one JSON document", RunDump},
+    {"resave", "IN.TRE OUT.TRE", "read a tree file and save it again", RunResave},
+    {"options", "--defaults OUT.OPT | --dump FILE.OPT",
+     "write the default options file, or print an options file as JSON", RunOptions},
+    {"timeline", "build SOURCE.txt OUT.TML | list FILE.TML",
+     "build a timeline events file from its text source, or list one", RunTimeline},
 };
 
 void PrintHelp() {

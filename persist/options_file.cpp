@@ -30,7 +30,11 @@ void SetDefaultOptions(ProgramOptions &options) { options = ProgramOptions(); }
 int ReadOptions(const std::string &path, ProgramOptions &options) {
     FileSource file;
     if (!file.Open(path)) return kOptionsUnreadable;
-    StreamReader in(file);
+    return ReadOptionsFrom(file, options);
+}
+
+int ReadOptionsFrom(ByteSource &source, ProgramOptions &options) {
+    StreamReader in(source);
     if (in.Text() != kOptionsMagic) return in.Ok() ? kOptionsWrongMagic : kOptionsUnreadable;
     Real48 version = in.Real();
     if (!in.Ok()) return kOptionsUnreadable;

@@ -9,6 +9,8 @@
 
 #include <string>
 
+class ByteSource;
+
 struct ProgramOptions {
     Real48 version;  // all zero: not read from a file
     TreeOptions tree;
@@ -28,6 +30,7 @@ enum class WriteOptionsResult { Written, ReadOnly, Failed };
 const char *ReadOptionsMessage(int result);
 
 int ReadOptions(const std::string &path, ProgramOptions &options);
+int ReadOptionsFrom(ByteSource &source, ProgramOptions &options);
 void SetDefaultOptions(ProgramOptions &options);
 WriteOptionsResult WriteOptions(const std::string &path, const ProgramOptions &options);
 // Writes the file's bytes to any sink (the file itself, or memory in tests).

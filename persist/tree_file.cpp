@@ -195,6 +195,20 @@ std::string Cut60(const std::string &text) { return text.substr(0, 60); }
 
 }  // namespace
 
+const char *ReadTreeMessage(int result) {
+    switch (result) {
+    case kTreeWrongMagic:
+        return "File error... Not a valid Tarvish tree file.";
+    case kTreeOldVersion:
+        return "This tree file has not been converted to the current version. Contact support for "
+               "file conversion program.";
+    case kTreeReadError:
+        return "File error.";
+    default:
+        return "";
+    }
+}
+
 std::string UpperCased(const std::string &path) {
     std::string upper = path;
     for (char &c : upper)
@@ -327,12 +341,7 @@ TreeFiles::OpenResult TreeFiles::OpenTreeFile(const std::string &path, const std
                 progress_.ShowStatusText(kCancelledText);
                 result = OpenResult::Cancelled;
             } else {
-                static const char *const kMessages[4] = {
-                    "", "File error... Not a valid Tarvish tree file.",
-                    "This tree file has not been converted to the current version. Contact "
-                    "support for file conversion program.",
-                    "File error."};
-                prompts_.Tell(kMessages[code], caption, PromptIcon::Exclamation);
+                prompts_.Tell(ReadTreeMessage(code), caption, PromptIcon::Exclamation);
             }
         }
     }

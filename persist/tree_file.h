@@ -16,6 +16,9 @@ enum ReadTreeResult { kTreeRead = 0, kTreeWrongMagic = 1, kTreeOldVersion = 2, k
 
 inline constexpr const char *kTreeMagic = "##FamTree_Data##";
 
+// The message shown for a result other than kTreeRead.
+const char *ReadTreeMessage(int result);
+
 // Reads a whole tree file into tree, which must be new and empty; its file
 // header fields are set too. A cancel seen through progress stops the read
 // (result kTreeRead, *cancelled set); the caller then discards the tree.

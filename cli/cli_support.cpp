@@ -1,0 +1,45 @@
+#include "cli_support.h"
+
+#include "model/data_paths.h"
+#include "model/family_tree.h"
+#include "persist/byte_io.h"
+#include "persist/stream.h"
+#include "persist/tree_file.h"
+
+#include <iostream>
+
+void CliPrompts::Tell(std::string_view text, std::string_view, PromptIcon) {
+    std::cerr << "tarvish-cli: " << text << '\n';
+    toldSomething = true;
+}
+
+PromptAnswer CliPrompts::Ask(std::string_view text, std::string_view, PromptButtons,
+                             PromptAnswer defaultButton) {
+    std::cerr << "tarvish-cli: " << text << " (answered with the default)\n";
+    return defaultButton;
+}
+
+ModelContext LoadProgramContext() {
+    ModelContext context;
+    const std::string ini = FindDataFile("TARVISH.INI");
+    LoadMonthAndDayNames(context.dates, 0, 0, &ini);
+    ReadReportLabels(context.labels, ini, nullptr);
+    return context;
+}
+
+bool LoadTreeFile(const std::string &path, FamilyTree &tree) {
+    FileSource file;
+    if (!file.Open(path)) {
+        std::cerr << "tarvish-cli: File error... Cannot open this file.\n";
+        return false;
+    }
+    StreamReader in(file);
+    int result = ReadTree(in, tree, nullptr, nullptr);
+    if (result != kTreeRead) {
+        std::cerr << "tarvish-cli: " << ReadTreeMessage(result) << '\n';
+        return false;
+    }
+    tree.fileName = path;
+    tree.hasTreeFile = true;
+    return true;
+}

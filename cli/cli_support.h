@@ -1,0 +1,26 @@
+// What the batch commands share: prompts on standard error, the program's
+// names and labels, and loading a tree file.
+#pragma once
+
+#include "model/model_context.h"
+#include "model/user_prompts.h"
+
+#include <string>
+
+class FamilyTree;
+
+// Tells on standard error; questions take their default answer.
+class CliPrompts : public UserPrompts {
+public:
+    void Tell(std::string_view text, std::string_view caption, PromptIcon icon) override;
+    PromptAnswer Ask(std::string_view text, std::string_view caption, PromptButtons buttons,
+                     PromptAnswer defaultButton) override;
+    bool toldSomething = false;
+};
+
+// Month and day names and report labels from the delivered TARVISH.INI.
+ModelContext LoadProgramContext();
+
+// Reads a tree file into tree (new and empty); false after printing the
+// reader's message.
+bool LoadTreeFile(const std::string &path, FamilyTree &tree);

@@ -1,0 +1,281 @@
+// tarvish-cli info, dump, resave, options and timeline: the program's own files
+// from the command line.
+#include "cli_support.h"
+#include "commands.h"
+
+#include "model/date_value.h"
+#include "model/family_tree.h"
+#include "model/program_strings.h"
+#include "model/progress.h"
+#include "model/record_text.h"
+#include "model/records.h"
+#include "model/scratch_objects_file.h"
+#include "model/windows1252.h"
+#include "persist/byte_io.h"
+#include "persist/options_file.h"
+#include "persist/safe_save.h"
+#include "persist/timeline_events.h"
+#include "persist/tree_file.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+std::string Utf8(const std::string &text) { return Windows1252ToUtf8(text); }
+
+Json CodeJson(const TreeRecord *record) {
+    if (!record) return nullptr;
+    return CodeText(record->code, false);
+}
+
+Json DateJson(const DateValue *date, const ModelContext &context) {
+    if (!date) return nullptr;
+    Json j;
+    j["text"] = Utf8(DateValueToText(date, DateFormat{1, ' '}, true, 60, context.dates));
+    j["dayNumber"] = date->DayNumber;
+    j["qualifier"] = date->Qualifier;
+    j["dayUnknown"] = date->DayUnknown != 0;
+    j["monthUnknown"] = date->MonthUnknown != 0;
+    j["yearUnknown"] = date->YearUnknown != 0;
+    j["phrase"] = date->Phrase ? Json(Utf8(date->Phrase)) : Json(nullptr);
+    return j;
+}
+
+Json EventJson(const Event &event, const ModelContext &context) {
+    return Json{{"date", DateJson(event.date.get(), context)}, {"place", Utf8(event.place)}};
+}
+
+Json PointJson(const std::optional<CanvasPoint> &p) {
+    if (!p) return nullptr;
+    return Json::array({p->x, p->y});
+}
+
+Json PersonJson(const Person &p, const ModelContext &context) {
+    Json j;
+    j["code"] = CodeText(p.code, false);
+    j["text"] = Utf8(PersonText(p, TextStandard, 255, context));
+    j["surname"] = Utf8(p.surname);
+    j["firstNames"] = Utf8(p.firstNames);
+    j["sex"] = p.sex;
+    j["birth"] = EventJson(p.birth, context);
+    j["baptism"] = EventJson(p.baptism, context);
+    j["death"] = EventJson(p.death, context);
+    j["burial"] = EventJson(p.burial, context);
+    j["userField1"] = Utf8(p.userField1);
+    j["userField2"] = Utf8(p.userField2);
+    j["notes"] = Utf8(p.notes);
+    j["childPoint"] = PointJson(p.childPoint);
+    Json aliases = Json::array();
+    for (const auto &a : p.aliases) {
+        aliases.push_back({{"surname", Utf8(a->surname)},
+                           {"firstNames", Utf8(a->firstNames)},
+                           {"dateOfChange", DateJson(a->dateOfChange.get(), context)}});
+    }
+    j["aliases"] = aliases;
+    j["parentFamily"] = CodeJson(p.parentFamily);
+    Json marriages = Json::array();
+    for (const Family *f : p.marriages) marriages.push_back(CodeJson(f));
+    j["marriages"] = marriages;
+    j["hasObjects"] = p.hasObjects;
+    return j;
+}
+
+Json FamilyJson(const Family &f, const ModelContext &context) {
+    Json j;
+    j["code"] = CodeText(f.code, false);
+    j["text"] = Utf8(FamilyText(f, TextStandard, 255, context));
+    j["marriage"] = EventJson(f.marriage, context);
+    j["divorce"] = EventJson(f.divorce, context);
+    j["notes"] = Utf8(f.notes);
+    j["father"] = CodeJson(f.father);
+    j["mother"] = CodeJson(f.mother);
+    j["fatherPoint"] = PointJson(f.fatherPoint);
+    j["motherPoint"] = PointJson(f.motherPoint);
+    Json children = Json::array();
+    for (const Person *c : f.children) children.push_back(CodeJson(c));
+    j["children"] = children;
+    j["boxRect"] = f.boxRect ? Json::array({f.boxRect->left, f.boxRect->top, f.boxRect->right, f.boxRect->bottom})
+                             : Json(nullptr);
+    j["boxCodeText"] = Utf8(f.boxCodeText);
+    j["boxNamesText"] = Utf8(f.boxNamesText);
+    j["hasObjects"] = f.hasObjects;
+    return j;
+}
+
+// Versions are stored as 48-bit reals; 3.02 comes back as 3.0200000000004.
+double RoundedVersion(double version) { return std::round(version * 1000) / 1000; }
+
+}  // namespace
+
+int RunInfo(int argc, char **argv) {
+    if (argc != 2) return UsageError("info needs exactly one FILE.TRE");
+    FamilyTree tree;
+    if (!LoadTreeFile(argv[1], tree)) return 1;
+    size_t persons = 0, families = 0;
+    tree.ForEach([&](const TreeRecord &r) { ++(r.IsPerson() ? persons : families); });
+    std::error_code ec;
+    auto size = std::filesystem::file_size(argv[1], ec);
+    std::cout << "version\t" << RoundedVersion(tree.version) << "\nlastPersonCode\t"
+              << tree.lastPersonCode.number << "\nlastFamilyCode\t" << tree.lastFamilyCode.number
+              << "\nstartupFamily\t" << tree.startupFamily << "\npersons\t" << persons
+              << "\nfamilies\t" << families << "\nbytes\t" << size << '\n';
+    return 0;
+}
+
+int RunDump(int argc, char **argv) {
+    if (argc != 2) return UsageError("dump needs exactly one FILE.TRE");
+    FamilyTree tree;
+    if (!LoadTreeFile(argv[1], tree)) return 1;
+    const ModelContext context = LoadProgramContext();
+    Json j;
+    j["version"] = RoundedVersion(tree.version);
+    j["lastPersonCode"] = tree.lastPersonCode.number;
+    j["lastFamilyCode"] = tree.lastFamilyCode.number;
+    j["startupFamily"] = tree.startupFamily;
+    Json persons = Json::array(), families = Json::array();
+    tree.ForEach([&](const TreeRecord &r) {
+        if (r.IsPerson()) persons.push_back(PersonJson(static_cast<const Person &>(r), context));
+        else families.push_back(FamilyJson(static_cast<const Family &>(r), context));
+    });
+    j["persons"] = std::move(persons);
+    j["families"] = std::move(families);
+    std::cout << j.dump(2) << '\n';
+    return 0;
+}
+
+int RunResave(int argc, char **argv) {
+    if (argc != 3) return UsageError("resave needs IN.TRE and OUT.TRE");
+    const std::string in = argv[1], out = argv[2];
+    if (UpperCased(in).find(".TRE") == std::string::npos || UpperCased(out).find(".TRE") == std::string::npos)
+        return UsageError("resave reads and writes .TRE files");
+    FamilyTree tree;
+    ScratchObjectsFile scratch;
+    if (!scratch.Create()) {
+        std::cerr << "tarvish-cli: cannot create the scratch objects file\n";
+        return 1;
+    }
+    CliPrompts prompts;
+    NoProgress progress;
+    TreeFiles files(tree, scratch, prompts, progress);
+    if (files.OpenTreeFile(in, "Open File", nullptr) != TreeFiles::OpenResult::Installed) return 1;
+    return files.SaveTreeTo(out, nullptr) ? 0 : 1;
+}
+
+int RunOptions(int argc, char **argv) {
+    if (argc != 3) return UsageError("options needs --defaults OUT.OPT or --dump FILE.OPT");
+    const std::string mode = argv[1], path = argv[2];
+    if (mode == "--defaults") {
+        ProgramOptions options;
+        SetDefaultOptions(options);
+        options.version = kVersion302;  // what the program writes on its first exit
+        switch (WriteOptions(path, options)) {
+        case WriteOptionsResult::Written:
+            return 0;
+        case WriteOptionsResult::ReadOnly:
+            std::cerr << "tarvish-cli: Unable to save any option changes. The drive containing "
+                         "TARVISH.OPT may be read-only.\n";
+            return 1;
+        case WriteOptionsResult::Failed:
+            std::cerr << "tarvish-cli: Write error\n";
+            return 1;
+        }
+    }
+    if (mode != "--dump") return UsageError("unknown options mode '" + mode + "'");
+    ProgramOptions options;
+    int result = ReadOptions(path, options);
+    if (result != kOptionsRead) {
+        std::cerr << "tarvish-cli: " << ReadOptionsMessage(result) << '\n';
+        return 1;
+    }
+    Json j;
+    j["version"] = RoundedVersion(options.version.ToDouble());
+    auto block = [](auto &b) {
+        Json fields = Json::array();
+        b.Visit([&](const auto &field) {
+            using T = std::decay_t<decltype(field)>;
+            if constexpr (std::is_integral_v<T>) fields.push_back(field);
+            else fields.push_back(Utf8(field.Get()));
+        });
+        return fields;
+    };
+    TreeOptions &t = options.tree;
+    j["preferences"] = block(t.preferences);
+    j["textSearch"] = block(t.textSearch);
+    j["details"] = block(t.details);
+    j["index"] = block(t.index);
+    j["treeLayout"] = block(t.treeLayout);
+    j["pageSetup"] = block(t.pageSetup);
+    j["chart"] = block(t.chart);
+    j["gedcomImport"] = block(t.gedcomImport);
+    j["gedcomExport"] = block(t.gedcomExport);
+    j["dateErrors"] = block(t.dateErrors);
+    j["timelinePrint"] = block(t.timelinePrint);
+    j["census"] = block(t.census);
+    Json styles = Json::array();
+    for (auto &s : t.textStyles) styles.push_back(block(s));
+    j["textStyles"] = styles;
+    j["startupFile"] = Utf8(t.startupFile);
+    j["dateInputFormat"] = {options.dateInputFormat.FormatCode, std::string(1, options.dateInputFormat.Separator)};
+    j["dateOutputFormat"] = {options.dateOutputFormat.FormatCode, std::string(1, options.dateOutputFormat.Separator)};
+    j["timelineWindow"] = {options.timelineX, options.timelineY, options.timelineWidth, options.timelineHeight};
+    j["snapToGrid"] = options.snapToGrid;
+    std::cout << j.dump(2) << '\n';
+    return 0;
+}
+
+int RunTimeline(int argc, char **argv) {
+    const std::string usage = "timeline needs build SOURCE.txt OUT.TML or list FILE.TML";
+    if (argc < 3) return UsageError(usage);
+    const std::string mode = argv[1];
+    ModelContext context = LoadProgramContext();
+    if (mode == "build" && argc == 4) {
+        std::ifstream in(argv[2], std::ios::binary);
+        if (!in) {
+            std::cerr << "tarvish-cli: cannot read " << argv[2] << '\n';
+            return 1;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        // The source is English whatever the installed names are.
+        DateSettings english;
+        LoadMonthAndDayNames(english, kStringJanuary, 0, nullptr);
+        std::vector<TimelineEvent> events;
+        std::string error;
+        if (!ParseTimelineSource(text.str(), english, events, error)) {
+            std::cerr << "tarvish-cli: " << argv[2] << ": " << error << '\n';
+            return 1;
+        }
+        SafeSave save;
+        if (!save.Begin(argv[3]) || !WriteTimelineFile(save.Sink(), events) || !save.Commit()) {
+            std::cerr << "tarvish-cli: Write error\n";
+            return 1;
+        }
+        return 0;
+    }
+    if (mode == "list" && argc == 3) {
+        TimelineEvents events;
+        int result = ReadTimelineEvents(argv[2], events, context.dates);
+        if (result != kTimelineRead) {
+            std::cerr << "tarvish-cli: " << ReadTimelineMessage(result, argv[2]) << '\n';
+            return 1;
+        }
+        const DateFormat format = context.dates.dateOutputFormat;
+        for (const TimelinePoint &p : events.points)
+            std::cout << "point\t" << Utf8(DateValueToText(p.date ? &*p.date : nullptr, format, false, 60, context.dates))
+                      << "\t\t" << Utf8(p.text) << '\n';
+        for (const TimelineRange &r : events.ranges)
+            std::cout << "range\t" << Utf8(DateValueToText(r.from ? &*r.from : nullptr, format, false, 60, context.dates))
+                      << '\t' << Utf8(DateValueToText(r.to ? &*r.to : nullptr, format, false, 60, context.dates))
+                      << '\t' << Utf8(r.text) << '\n';
+        return 0;
+    }
+    return UsageError(usage);
+}
