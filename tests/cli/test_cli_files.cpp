@@ -1,0 +1,144 @@
+// tarvish-cli over the program's own files: info, dump, resave, options, timeline.
+#include "../persist/tree_file_fixture.h"
+
+#include "model/progress.h"
+#include "persist/tree_file.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <sys/wait.h>
+
+namespace {
+
+struct CliRun {
+    int status;
+    std::string out;
+};
+
+// Runs the CLI with arguments; standard error goes to err.txt in the folder.
+CliRun Cli(const TempFolder &folder, const std::string &args) {
+    std::string command = std::string(TARVISH_CLI) + " " + args + " 2>" + (folder / "err.txt");
+    FILE *pipe = popen(command.c_str(), "r");
+    std::string out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
+    int status = pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+std::string Err(const TempFolder &folder) {
+    auto bytes = ReadBytes(folder / "err.txt");
+    return std::string(bytes.begin(), bytes.end());
+}
+
+class CliFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ScratchObjectsFile scratch;
+        ASSERT_TRUE(scratch.Create(folder.path.string()));
+        FamilyTree tree(&scratch);
+        ModelContext context = EnglishContext();
+        FillSampleTree(tree, context);
+        tree.FindPerson(1)->SetNames("M\xFCller", "J\xF6rg");
+        ScriptedPrompts prompts;
+        NoProgress progress;
+        TreeFiles files(tree, scratch, prompts, progress);
+        ASSERT_TRUE(files.SaveTreeTo(treePath, nullptr));
+    }
+    TempFolder folder;
+    std::string treePath = folder / "sample.tre";
+};
+
+TEST_F(CliFiles, InfoAndDump) {
+    CliRun info = Cli(folder, "info " + treePath);
+    ASSERT_EQ(info.status, 0) << Err(folder);
+    EXPECT_NE(info.out.find("version\t3.02\n"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("persons\t4\nfamilies\t2\n"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("startupFamily\t1\n"), std::string::npos) << info.out;
+
+    CliRun dump = Cli(folder, "dump " + treePath);
+    ASSERT_EQ(dump.status, 0) << Err(folder);
+    auto j = nlohmann::json::parse(dump.out);
+    EXPECT_EQ(j["version"], 3.02);
+    EXPECT_EQ(j["lastPersonCode"], 4);
+    ASSERT_EQ(j["persons"].size(), 4u);
+    ASSERT_EQ(j["families"].size(), 2u);
+    const auto &p1 = j["persons"][0];
+    EXPECT_EQ(p1["code"], "P1");
+    EXPECT_EQ(p1["surname"], "M\xC3\xBCller");  // UTF-8 in the dump
+    EXPECT_EQ(p1["birth"]["date"]["text"], "ABT 5 Jan 1850");
+    EXPECT_EQ(p1["birth"]["date"]["qualifier"], 0);
+    EXPECT_EQ(p1["birth"]["place"], "Leeds");
+    EXPECT_EQ(p1["death"]["date"]["phrase"], "after the war");
+    EXPECT_EQ(p1["death"]["date"]["text"], "'after the war");
+    EXPECT_EQ(p1["marriages"], nlohmann::json::array({"F1"}));
+    EXPECT_TRUE(p1["parentFamily"].is_null());
+    EXPECT_TRUE(p1["childPoint"].is_null());
+    EXPECT_EQ(p1["aliases"][0]["surname"], "Smyth");
+    EXPECT_EQ(j["persons"][2]["childPoint"], nlohmann::json::array({120, 340}));
+    EXPECT_EQ(j["persons"][2]["parentFamily"], "F1");
+    const auto &f1 = j["families"][0];
+    EXPECT_EQ(f1["father"], "P1");
+    EXPECT_EQ(f1["mother"], "P2");
+    EXPECT_EQ(f1["children"], nlohmann::json::array({"P3"}));
+    EXPECT_EQ(f1["boxRect"], nlohmann::json::array({90, 280, 260, 360}));
+    EXPECT_FALSE(f1["hasObjects"]);
+    EXPECT_NE(f1["text"].get<std::string>().find("M\xC3\xBCller"), std::string::npos);
+    EXPECT_TRUE(j["families"][1]["father"].is_null());
+}
+
+TEST_F(CliFiles, ResaveIsByteForByte) {
+    const std::string out = folder / "again.TRE";
+    CliRun r = Cli(folder, "resave " + treePath + " " + out);
+    ASSERT_EQ(r.status, 0) << Err(folder);
+    EXPECT_EQ(ReadBytes(out), ReadBytes(treePath));
+}
+
+TEST_F(CliFiles, OptionsDefaultsAndDump) {
+    const std::string opt = folder / "TARVISH.OPT";
+    ASSERT_EQ(Cli(folder, "options --defaults " + opt).status, 0) << Err(folder);
+    CliRun dump = Cli(folder, "options --dump " + opt);
+    ASSERT_EQ(dump.status, 0) << Err(folder);
+    auto j = nlohmann::json::parse(dump.out);
+    EXPECT_EQ(j["version"], 3.02);
+    EXPECT_EQ(j["preferences"][3], "50");
+    EXPECT_EQ(j["textStyles"].size(), 20u);
+    EXPECT_EQ(j["dateOutputFormat"][0], 6);
+    EXPECT_EQ(j["timelineWindow"], nlohmann::json::array({30, 60, 400, 150}));
+}
+
+TEST_F(CliFiles, ErrorsAndUsage) {
+    WriteBytes(folder / "bad.tre", {1, 2, 3});
+    struct Case {
+        std::string args;
+        int status;
+        std::string error;
+    } cases[] = {
+        {"info " + (folder / "missing.tre"), 1, "tarvish-cli: File error... Cannot open this file.\n"},
+        {"dump " + (folder / "bad.tre"), 1, "tarvish-cli: File error... Not a valid Tarvish tree file.\n"},
+        {"resave " + (folder / "bad.tre") + " " + (folder / "out.tre"), 1,
+         "tarvish-cli: File error... Not a valid Tarvish tree file.\n"},
+        {"options --dump " + (folder / "bad.tre"), 1,
+         "tarvish-cli: Error reading file... Options have been reset to defaults.\n"},
+        {"info", 2, ""},
+        {"resave " + treePath, 2, ""},
+        {"options --frobnicate x", 2, ""},
+        {"timeline list", 2, ""},
+    };
+    for (const Case &c : cases) {
+        CliRun r = Cli(folder, c.args);
+        EXPECT_EQ(r.status, c.status) << c.args;
+        const std::string err = Err(folder);
+        if (!c.error.empty()) {
+            EXPECT_EQ(err, c.error) << c.args;
+        } else {
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.args;
+        }
+        EXPECT_FALSE(fs::exists(folder / "out.tre"));
+    }
+}
+
+}  // namespace
