@@ -267,6 +267,17 @@ int ReadTree(StreamReader &in, FamilyTree &tree, Progress *progress, bool *cance
         if (link.isParent) tree.LinkParent(person, link.family, kAppendPosition);
         else tree.LinkChild(link.family, person, kAppendPosition);
     }
+    // A point belongs to a link; one whose link the file could not make goes too.
+    tree.ForEach([](TreeRecord &record) {
+        if (record.IsPerson()) {
+            Person &person = static_cast<Person &>(record);
+            if (!person.parentFamily) person.childPoint.reset();
+        } else {
+            Family &family = static_cast<Family &>(record);
+            if (!family.father) family.fatherPoint.reset();
+            if (!family.mother) family.motherPoint.reset();
+        }
+    });
     tree.version = version.ToDouble();
     // Counters below a number in use would allot it again.
     tree.lastPersonCode = RecordCode{PersonKind, std::max(lastPerson.number, highestPerson)};

@@ -67,7 +67,7 @@ void PersonRecord(StreamWriter &out, uint16_t number, uint8_t sex, const std::st
 }
 
 void FamilyRecord(StreamWriter &out, uint16_t number, uint16_t father, uint16_t mother,
-                  std::vector<uint16_t> children) {
+                  std::vector<uint16_t> children, bool parentPoints = false) {
     out.U16(kTypeFamily);
     out.Code(1, number);
     for (int i = 0; i < 2; ++i) {
@@ -77,8 +77,8 @@ void FamilyRecord(StreamWriter &out, uint16_t number, uint16_t father, uint16_t 
     out.Text("");
     out.Code(father ? 0 : 1, father);
     out.Code(mother ? 0 : 1, mother);
-    out.Point(false, 0, 0);
-    out.Point(false, 0, 0);
+    out.Point(parentPoints, 10, 10);
+    out.Point(parentPoints, 20, 10);
     out.Text("");
     out.Text("");
     out.Rect(false, 0, 0, 0, 0);
@@ -275,7 +275,7 @@ TEST(TreeFile, DamagedFiles) {
     // Links to records the file does not hold are left out; counters cover every number read.
     Bytes dangling = File(Header(1, 1, 0, 2), [](StreamWriter &o) {
         PersonRecord(o, 5, 1, "Numbered past the counter");
-        FamilyRecord(o, 1, 9, 5, {5, 77});
+        FamilyRecord(o, 1, 9, 5, {5, 77}, true);
     });
     FamilyTree read;
     ASSERT_EQ(ReadBytesInto(dangling, read), kTreeRead);
@@ -283,6 +283,9 @@ TEST(TreeFile, DamagedFiles) {
     Family *f = read.FindFamily(1);
     EXPECT_EQ(f->father, read.FindPerson(5));  // sex 1 named as mother is the father
     EXPECT_EQ(f->mother, nullptr);
+    // The point of the parent place left empty goes with it.
+    EXPECT_TRUE(f->fatherPoint);
+    EXPECT_FALSE(f->motherPoint);
     ASSERT_EQ(f->children.size(), 1u);
     EXPECT_EQ(read.lastPersonCode.number, 5);
     ASSERT_NE(read.AddPerson(), nullptr);  // allots P6, not a number in use
