@@ -25,6 +25,10 @@ struct Copier {
     }
     void Raw(uint64_t n) {
         if (!in.CanHold(n, 1)) return;
+        if (!out) {
+            in.Skip(n);
+            return;
+        }
         uint8_t chunk[4096];
         while (n > 0 && in.Ok()) {
             size_t part = n < sizeof chunk ? size_t(n) : sizeof chunk;

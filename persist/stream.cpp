@@ -39,7 +39,8 @@ bool Real48::operator==(const Real48 &other) const {
     return std::memcmp(bytes, other.bytes, 6) == 0;
 }
 
-StreamWriter::StreamWriter(ByteSink &sink, uint64_t startOffset) : sink_(sink), offset_(startOffset) {}
+StreamWriter::StreamWriter(ByteSink &sink, uint64_t startOffset)
+    : sink_(sink), buffer_(new uint8_t[kStreamBufferSize]), offset_(startOffset) {}
 
 StreamWriter::~StreamWriter() = default;
 
@@ -47,10 +48,10 @@ void StreamWriter::Bytes(const void *data, size_t n) {
     const uint8_t *p = static_cast<const uint8_t *>(data);
     offset_ += n;
     while (n > 0) {
-        if (used_ == sizeof buffer_ && !Flush()) return;
-        size_t chunk = sizeof buffer_ - used_;
+        if (used_ == kStreamBufferSize && !Flush()) return;
+        size_t chunk = kStreamBufferSize - used_;
         if (chunk > n) chunk = n;
-        std::memcpy(buffer_ + used_, p, chunk);
+        std::memcpy(buffer_.get() + used_, p, chunk);
         used_ += chunk;
         p += chunk;
         n -= chunk;
@@ -67,7 +68,7 @@ void StreamWriter::Zeros(size_t n) {
 }
 
 bool StreamWriter::Flush() {
-    if (used_ > 0 && ok_) ok_ = sink_.Write(buffer_, used_);
+    if (used_ > 0 && ok_) ok_ = sink_.Write(buffer_.get(), used_);
     used_ = 0;
     return ok_;
 }
@@ -122,13 +123,15 @@ void StreamWriter::Rect(bool present, int16_t left, int16_t top, int16_t right, 
     I16(bottom);
 }
 
-StreamReader::StreamReader(ByteSource &source) : source_(source), size_(source.Size()) {
+StreamReader::StreamReader(ByteSource &source)
+    : source_(source), buffer_(new uint8_t[kStreamBufferSize]), size_(source.Size()) {
     source_.Seek(0);
 }
 
 bool StreamReader::Fill() {
+    bufferStart_ = offset_;
     begin_ = 0;
-    end_ = source_.Read(buffer_, sizeof buffer_);
+    end_ = source_.Read(buffer_.get(), kStreamBufferSize);
     return end_ > 0;
 }
 
@@ -148,7 +151,7 @@ bool StreamReader::Bytes(void *data, size_t n) {
         }
         size_t chunk = end_ - begin_;
         if (chunk > n) chunk = n;
-        std::memcpy(p, buffer_ + begin_, chunk);
+        std::memcpy(p, buffer_.get() + begin_, chunk);
         begin_ += chunk;
         offset_ += chunk;
         p += chunk;
@@ -163,30 +166,28 @@ bool StreamReader::Skip(uint64_t n) {
         ok_ = false;
         return false;
     }
-    uint64_t buffered = end_ - begin_;
-    if (n <= buffered) {
-        begin_ += size_t(n);
-        offset_ += n;
-        return true;
-    }
-    if (!source_.Seek(offset_ + n)) {
-        ok_ = false;
-        return false;
-    }
-    begin_ = end_ = 0;
-    offset_ += n;
-    return true;
+    return Seek(offset_ + n);
 }
 
 bool StreamReader::Seek(uint64_t offset) {
     // A seek starts a new read, so an earlier error no longer counts.
     ok_ = true;
-    if (offset > size_ || !source_.Seek(offset)) {
+    if (offset > size_) {
+        ok_ = false;
+        return false;
+    }
+    // Within the bytes already buffered no system call is needed.
+    if (offset >= bufferStart_ && offset <= bufferStart_ + end_) {
+        begin_ = size_t(offset - bufferStart_);
+        offset_ = offset;
+        return true;
+    }
+    if (!source_.Seek(offset)) {
         ok_ = false;
         return false;
     }
     begin_ = end_ = 0;
-    offset_ = offset;
+    bufferStart_ = offset_ = offset;
     return true;
 }
 

@@ -1,14 +1,19 @@
 // The binary encoding shared by every program file: little-endian integers,
 // texts with a 16-bit length, 48-bit reals, typed objects, collection headers,
-// record codes, points and rectangles. Both sides buffer 1024 bytes and keep a
+// record codes, points and rectangles. Both sides buffer their bytes and keep a
 // sticky error flag, so callers check once after a run of reads or writes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class ByteSink;
 class ByteSource;
+
+// Large enough that a whole tree moves in few system calls.
+inline constexpr size_t kStreamBufferSize = 64 * 1024;
 
 // A 48-bit real kept as its bytes, so a version read is written back unchanged.
 struct Real48 {
@@ -72,7 +77,7 @@ public:
 
 private:
     ByteSink &sink_;
-    uint8_t buffer_[1024];
+    std::unique_ptr<uint8_t[]> buffer_;
     size_t used_ = 0;
     uint64_t offset_;
     bool ok_ = true;
@@ -114,8 +119,9 @@ private:
     bool Fill();
 
     ByteSource &source_;
-    uint8_t buffer_[1024];
+    std::unique_ptr<uint8_t[]> buffer_;
     size_t begin_ = 0, end_ = 0;
+    uint64_t bufferStart_ = 0;  // file offset of buffer_[0]
     uint64_t offset_ = 0;
     uint64_t size_;
     bool ok_ = true;
