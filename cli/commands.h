@@ -19,3 +19,5 @@ int RunDump(int argc, char **argv);
 int RunResave(int argc, char **argv);
 int RunOptions(int argc, char **argv);
 int RunTimeline(int argc, char **argv);
+int RunImport(int argc, char **argv);
+int RunExport(int argc, char **argv);

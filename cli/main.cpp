@@ -18,6 +18,10 @@ const CliCommand kCommands[] = {
      "write the default options file, or print an options file as JSON", RunOptions},
     {"timeline", "build SOURCE.txt OUT.TML | list FILE.TML",
      "build a timeline events file from its text source, or list one", RunTimeline},
+    {"import", "IN.GED OUT.TRE [--into TREE.TRE] [--store-extra-in-notes] [--list-extra-in-log] [--keep-invalid-dates] [--log FILE]",
+     "import a GEDCOM file into a new tree or into TREE.TRE and save it as OUT.TRE", RunImport},
+    {"export", "IN.TRE OUT.GED [--families F1,F2,... | --person N] [--no-program-data] [--objects] [--submitter-name|-address|-phone|-comments TEXT]",
+     "export a tree, some families with their members, or one person as GEDCOM", RunExport},
 };
 
 void PrintHelp() {

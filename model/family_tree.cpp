@@ -39,6 +39,14 @@ void FamilyTree::ReplaceContents(FamilyTree &other) {
     other.NewTree();
 }
 
+std::vector<std::unique_ptr<TreeRecord>> FamilyTree::TakeRecords() {
+    ClearSelection();
+    redrawQueue.clear();
+    std::vector<std::unique_ptr<TreeRecord>> taken = std::move(records_);
+    records_.clear();
+    return taken;
+}
+
 std::size_t FamilyTree::LowerBound(RecordCode code) const {
     auto it = std::lower_bound(records_.begin(), records_.end(), code,
                                [](const std::unique_ptr<TreeRecord> &r, RecordCode c) {

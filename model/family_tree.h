@@ -39,6 +39,9 @@ public:
     // Empties this tree and takes the records, counters, sizing and version of
     // other (a tree just read), which is left empty.
     void ReplaceContents(FamilyTree &other);
+    // Hands over every record, still linked among themselves, and leaves
+    // this tree without records (an import adding to the open tree).
+    std::vector<std::unique_ptr<TreeRecord>> TakeRecords();
     TreeRecord *Find(std::uint8_t kind, std::uint16_t number) const;
     Person *FindPerson(std::uint16_t number) const;
     Family *FindFamily(std::uint16_t number) const;

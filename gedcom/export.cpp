@@ -1,0 +1,339 @@
+// The GEDCOM export: choosing the records, the header and submitter, and
+// every person and family with our own tags for the canvas and user fields.
+#include "gedcom/gedcom_export.h"
+
+#include "gedcom/export_writer.h"
+#include "model/date_value.h"
+#include "model/family_tree.h"
+#include "model/program_strings.h"
+#include "model/progress.h"
+#include "model/records.h"
+#include "model/user_prompts.h"
+#include "persist/tree_options.h"
+
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+const char *const kSchema[] = {
+    "1 SCHEMA", "2 HEAD", "3 _SFAM", "4 DEFN Scroll to family on startup", "4 ISA DATA",
+    "2 INDI", "3 _BLOB", "4 DEFN Person displayed as child", "4 ISA DATA",
+    "3 _UDF1", "4 DEFN User-defined field 1", "4 ISA DATA",
+    "3 _UDF2", "4 DEFN User-defined field 2", "4 ISA DATA",
+    "3 _OBJS", "4 DEFN Objects", "4 ISA DATA",
+    "2 FAM", "3 _FBLOB", "4 DEFN Father display", "4 ISA DATA",
+    "3 _MBLOB", "4 DEFN Mother display", "4 ISA DATA",
+    "3 _PCODE", "4 DEFN Family code for display", "4 ISA DATA",
+    "3 _PNAME", "4 DEFN Family name for display", "4 ISA DATA",
+    "3 _FRECT", "4 DEFN Family display rectangle", "4 ISA DATA",
+    "3 _OBJS", "4 DEFN Objects", "4 ISA DATA",
+};
+
+constexpr double kProgramVersion = 3.02;
+constexpr std::size_t kPieceMax = 80;
+constexpr std::size_t kObjectBytesPerLine = 24;
+
+std::string Number(long n) { return std::to_string(n); }
+
+class Exporter {
+public:
+    Exporter(const GedcomExportRequest &request, GedcomLineWriter &out, Progress &progress)
+        : request_(request), o_(request.options), out_(out), progress_(progress) {}
+
+    void Header(const FamilyTree &tree);
+    void Submitter();
+    void WritePerson(const Person &person);
+    void WriteFamily(const Family &family);
+
+private:
+    void LongText(int level, const char *tag, const std::string &text, bool repeatTag);
+    void EventLines(const char *tag, const Event &event);
+    void NameLine(const std::string &firstNames, const std::string &surname, bool *written);
+    void Objects(const TreeRecord &record);
+
+    const GedcomExportRequest &request_;
+    const ExportOptions &o_;
+    GedcomLineWriter &out_;
+    Progress &progress_;
+};
+
+void Exporter::Header(const FamilyTree &tree) {
+    out_.Line("0 HEAD");
+    char version[16];
+    std::snprintf(version, sizeof version, "%.2f", kProgramVersion);
+    std::string v = version;
+    if (v.back() == '0') v.pop_back();
+    out_.Line("1 SOUR Tarvish V" + v);
+    out_.Line("1 DEST PAF");
+    DateValue today;
+    if (request_.today) {
+        today = *request_.today;
+    } else {
+        DateSettings english;
+        LoadMonthAndDayNames(english, kStringJanuary, 0, nullptr);
+        SetDateValueToToday(today, english);
+    }
+    out_.Line("1 DATE " + GedcomDateText(today));
+    out_.Line("1 CHAR ANSI");
+    std::string file = std::filesystem::path(request_.path).filename().string();
+    for (char &c : file) c = char(std::toupper(static_cast<unsigned char>(c)));
+    out_.Line("1 FILE " + file);
+    if (o_.exportProgramData) {
+        for (const char *line : kSchema) out_.Line(line);
+        if (tree.startupFamily != 0) out_.Line("1 _SFAM " + Number(tree.startupFamily));
+    }
+}
+
+void Exporter::Submitter() {
+    if (o_.submitterName.empty() && o_.submitterAddress.empty() && o_.submitterPhone.empty() &&
+        o_.submitterComments.empty())
+        return;
+    out_.Line("0 SUBM");
+    if (!o_.submitterName.empty()) out_.Line("1 NAME " + o_.submitterName);
+    if (!o_.submitterAddress.empty()) LongText(1, "ADDR", o_.submitterAddress, false);
+    if (!o_.submitterPhone.empty()) out_.Line("1 PHON " + o_.submitterPhone);
+    if (!o_.submitterComments.empty()) LongText(1, "COMM", o_.submitterComments, false);
+}
+
+void Exporter::LongText(int level, const char *tag, const std::string &text, bool repeatTag) {
+    const std::string head = Number(level) + " " + tag + " ";
+    const std::string cont = Number(level + 1) + " CONT ";
+    std::size_t start = 0;
+    bool first = true;
+    while (start <= text.size()) {
+        std::size_t end = text.find("\r\n", start);
+        if (end == std::string::npos) end = text.size();
+        std::string_view rest(text.data() + start, end - start);
+        if (first || !rest.empty()) {
+            std::string line = first || repeatTag ? head : cont;
+            bool firstPiece = true;
+            do {
+                std::string_view piece = rest;
+                if (rest.size() > kPieceMax) {
+                    std::size_t blank = 0;
+                    for (std::size_t k = kPieceMax - 1; k >= 1; --k)
+                        if (rest[k] == ' ') {
+                            blank = k;
+                            break;
+                        }
+                    if (blank) {
+                        piece = rest.substr(0, blank);
+                        rest.remove_prefix(blank + 1);
+                    } else {
+                        piece = rest.substr(0, kPieceMax);
+                        rest.remove_prefix(kPieceMax);
+                    }
+                } else {
+                    rest = std::string_view();
+                }
+                out_.Line((firstPiece ? line : cont) + std::string(piece));
+                firstPiece = false;
+            } while (!rest.empty());
+        }
+        first = false;
+        if (end == text.size()) break;
+        start = end + 2;
+    }
+}
+
+void Exporter::EventLines(const char *tag, const Event &event) {
+    if (!event.HasValue()) return;
+    out_.Line(std::string("1 ") + tag);
+    if (event.date) out_.Line("2 DATE " + GedcomDateText(*event.date));
+    if (!event.place.empty()) out_.Line("2 PLAC " + event.place);
+}
+
+void Exporter::NameLine(const std::string &firstNames, const std::string &surname, bool *written) {
+    *written = false;
+    if (firstNames.empty() && surname.empty()) return;
+    auto escaped = [](std::string s) {
+        for (char &c : s)
+            if (c == '/') c = '\\';
+        return s;
+    };
+    std::string line = "1 NAME " + escaped(firstNames);
+    if (!surname.empty()) line += " /" + escaped(surname) + "/";
+    out_.Line(line);
+    *written = true;
+}
+
+void Exporter::WritePerson(const Person &person) {
+    const std::string n = Number(person.code.number);
+    out_.Line("0 @I" + n + "@ INDI", true);
+    out_.Line("1 REFN P" + n);
+    for (const auto &alias : person.aliases) {
+        bool written = false;
+        NameLine(alias->firstNames, alias->surname, &written);
+        if (written && o_.exportProgramData && alias->dateOfChange)
+            out_.Line("2 DATE " + GedcomDateText(*alias->dateOfChange));
+    }
+    bool written = false;
+    NameLine(person.firstNames, person.surname, &written);
+    out_.Line(person.sex == 2 ? "1 SEX F" : "1 SEX M");
+    EventLines("BIRT", person.birth);
+    EventLines("CHR", person.baptism);
+    EventLines("DEAT", person.death);
+    EventLines("BURI", person.burial);
+    if (!request_.userField1Tag.empty() && !person.userField1.empty())
+        out_.Line("1 " + request_.userField1Tag + " " + person.userField1);
+    if (!request_.userField2Tag.empty() && !person.userField2.empty())
+        out_.Line("1 " + request_.userField2Tag + " " + person.userField2);
+    const bool parentMarked = person.parentFamily && person.parentFamily->exportMark;
+    if (parentMarked) out_.Line("1 FAMC @F" + Number(person.parentFamily->code.number) + "@", true);
+    for (const Family *family : person.marriages)
+        if (family->exportMark) out_.Line("1 FAMS @F" + Number(family->code.number) + "@", true);
+    if (o_.exportProgramData) {
+        if (!person.userField1.empty()) out_.Line("1 _UDF1 " + person.userField1);
+        if (!person.userField2.empty()) out_.Line("1 _UDF2 " + person.userField2);
+        if (person.childPoint && parentMarked)
+            out_.Line("1 _BLOB " + Number(person.childPoint->x) + " " + Number(person.childPoint->y));
+    }
+    if (!person.notes.empty()) LongText(1, "NOTE", person.notes, true);
+    Objects(person);
+}
+
+void Exporter::WriteFamily(const Family &family) {
+    const std::string n = Number(family.code.number);
+    out_.Line("0 @F" + n + "@ FAM", true);
+    out_.Line("1 REFN F" + n);
+    auto point = [](const char *tag, const CanvasPoint &p) {
+        return std::string("1 ") + tag + " " + Number(p.x) + " " + Number(p.y);
+    };
+    if (family.father && family.father->exportMark) {
+        out_.Line("1 HUSB @I" + Number(family.father->code.number) + "@", true);
+        if (o_.exportProgramData && family.fatherPoint) out_.Line(point("_FBLOB", *family.fatherPoint));
+    }
+    if (family.mother && family.mother->exportMark) {
+        out_.Line("1 WIFE @I" + Number(family.mother->code.number) + "@", true);
+        if (o_.exportProgramData && family.motherPoint) out_.Line(point("_MBLOB", *family.motherPoint));
+    }
+    for (const Person *child : family.children)
+        if (child->exportMark) out_.Line("1 CHIL @I" + Number(child->code.number) + "@", true);
+    EventLines("MARR", family.marriage);
+    EventLines("DIV Y", family.divorce);
+    if (o_.exportProgramData) {
+        if (!family.boxCodeText.empty()) out_.Line("1 _PCODE " + family.boxCodeText);
+        if (!family.boxNamesText.empty()) out_.Line("1 _PNAME " + family.boxNamesText);
+        if (family.boxRect) {
+            const BoxRect &r = *family.boxRect;
+            out_.Line("1 _FRECT " + Number(r.left) + " " + Number(r.top) + " " + Number(r.right) +
+                      " " + Number(r.bottom));
+        }
+    }
+    if (!family.notes.empty()) LongText(1, "NOTE", family.notes, true);
+    Objects(family);
+}
+
+void Exporter::Objects(const TreeRecord &record) {
+    if (!o_.exportObjects || !o_.exportProgramData || !record.hasObjects || !request_.openObjects)
+        return;
+    std::string bytes;
+    if (!request_.openObjects(record, bytes) || bytes.empty()) return;
+    static const char kHex[] = "0123456789ABCDEF";
+    for (std::size_t at = 0; at < bytes.size() && out_.Ok(); at += kObjectBytesPerLine) {
+        if (!out_.Reserve(80) || progress_.CancelRequested()) return;
+        std::string line = at == 0 ? "1 _OBJS " : "2 CONT ";
+        for (std::size_t i = at; i < bytes.size() && i < at + kObjectBytesPerLine; ++i) {
+            const auto b = static_cast<unsigned char>(bytes[i]);
+            line += kHex[b >> 4];
+            line += kHex[b & 15];
+            line += ' ';
+        }
+        out_.Line(line);
+    }
+}
+
+void MarkRecords(FamilyTree &tree, const ExportOptions &o, Person *one) {
+    tree.ForEach([&](TreeRecord &r) { r.exportMark = !one && !o.exportSelectedFamilies; });
+    if (one) {
+        one->exportMark = true;
+        return;
+    }
+    if (!o.exportSelectedFamilies) return;
+    for (Family *family : tree.selection) {
+        family->exportMark = true;
+        if (family->father) family->father->exportMark = true;
+        if (family->mother) family->mother->exportMark = true;
+        for (Person *child : family->children) child->exportMark = true;
+    }
+}
+
+}  // namespace
+
+ExportOptions ExportOptionsFromBlock(const GedcomExportBlock &block) {
+    ExportOptions o;
+    o.exportAllFamilies = block.allFamilies != 0;
+    o.exportSelectedFamilies = block.selectedFamilies != 0;
+    o.exportOnePerson = block.onePerson != 0;
+    o.exportProgramData = block.programData != 0;
+    o.exportObjects = block.includeObjects != 0;
+    o.submitterName = block.submitterName.Get();
+    o.submitterAddress = block.address.Get();
+    o.submitterPhone = block.phone.Get();
+    o.submitterComments = block.comments.Get();
+    return o;
+}
+
+std::string GedcomDateText(const DateValue &date) {
+    if (date.IsPhrase()) return std::string(date.Phrase).substr(0, 20);
+    std::string text = date.Qualifier <= 4 ? kQualifierTexts[date.Qualifier] : "";
+    std::uint16_t day = 0, month = 0, year = 0;
+    std::uint8_t isAD = 1;
+    GETDMY(&date, &day, &month, &year, &isAD);
+    static const char *const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    if (!date.DayUnknown) text += std::to_string(day) + " ";
+    if (!date.MonthUnknown && month >= 1 && month <= 12) text += std::string(kMonths[month - 1]) + " ";
+    if (!date.YearUnknown) text += std::to_string(year);
+    if (!isAD) text += " B.C.";
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+int ExportGedcom(const GedcomExportRequest &request, FamilyTree &tree, UserPrompts &prompts,
+                 Progress &progress) {
+    const ExportOptions &o = request.options;
+    const char *caption = request.differs ? "Save As File" : "Save File";
+    Person *one = nullptr;
+    if (o.exportOnePerson) {
+        one = tree.FindPerson(request.onePerson);
+        if (!one) return 0;
+    } else if (o.exportSelectedFamilies && tree.selection.empty()) {
+        prompts.Tell("No families selected.", kExportCaption, PromptIcon::Exclamation);
+        return 0;
+    }
+    GedcomLineWriter out(request.path, prompts, progress, request.freeSpace);
+    if (!out.Create()) {
+        prompts.Tell("Write error", caption, PromptIcon::Exclamation);
+        return 0;
+    }
+    progress.Start(std::int64_t(tree.RecordCount()), ("Writing file " + request.path).substr(0, 99));
+    MarkRecords(tree, o, one);
+    Exporter exporter(request, out, progress);
+    exporter.Header(tree);
+    exporter.Submitter();
+    bool cancelled = false;
+    std::int64_t visited = 0;
+    tree.ForEach([&](TreeRecord &record) {
+        if (cancelled || !out.Ok()) return;
+        if (record.exportMark) {
+            if (record.IsPerson()) exporter.WritePerson(static_cast<const Person &>(record));
+            else exporter.WriteFamily(static_cast<const Family &>(record));
+        }
+        progress.Step(++visited);
+        if (progress.CancelRequested()) cancelled = true;
+    });
+    if (!cancelled) out.Line("0 TRLR");
+    const bool completed = !cancelled && out.Ok();
+    const bool closed = out.Close();
+    progress.End();
+    if (cancelled) progress.ShowStatusText("Operation terminated by user");
+    // A file the disk did not take is no finished export.
+    if (out.WriteFailed() || (completed && !closed)) {
+        prompts.Tell("Write error", caption, PromptIcon::Exclamation);
+        return 0;
+    }
+    return completed ? 1 : 0;
+}

@@ -1,0 +1,119 @@
+#include "gedcom/export_writer.h"
+
+#include "gedcom/gedcom_import.h"
+#include "model/progress.h"
+#include "model/user_prompts.h"
+
+#include <filesystem>
+#include <sys/statvfs.h>
+
+namespace {
+
+constexpr std::size_t kLineMax = 256;
+// The file system is asked again at least this often, in case others write too.
+constexpr std::uint64_t kRecheckBytes = 1 << 20;
+
+std::uint64_t StatvfsFree(const std::string &directory) {
+    struct statvfs st {};
+    if (::statvfs(directory.c_str(), &st) != 0) return UINT64_MAX;  // unknown: do not stop
+    return std::uint64_t(st.f_bavail) * std::uint64_t(st.f_frsize);
+}
+
+}  // namespace
+
+GedcomLineWriter::GedcomLineWriter(const std::string &path, UserPrompts &prompts,
+                                   Progress &progress,
+                                   std::function<std::uint64_t(const std::string &)> freeSpace)
+    : path_(path), prompts_(prompts), progress_(progress), freeSpace_(std::move(freeSpace)) {
+    std::filesystem::path dir = std::filesystem::path(path).parent_path();
+    directory_ = dir.empty() ? "." : dir.string();
+    if (!freeSpace_) freeSpace_ = StatvfsFree;
+}
+
+GedcomLineWriter::~GedcomLineWriter() {
+    if (file_) std::fclose(file_);
+}
+
+bool GedcomLineWriter::Create() {
+    file_ = std::fopen(path_.c_str(), "wb");
+    return file_ != nullptr;
+}
+
+std::uint64_t GedcomLineWriter::FreeSpace() {
+    if (sinceCheck_ >= knownFree_ || sinceCheck_ >= kRecheckBytes) {
+        knownFree_ = freeSpace_(directory_);
+        sinceCheck_ = 0;
+    }
+    return knownFree_ - sinceCheck_;
+}
+
+bool GedcomLineWriter::Reserve(std::uint64_t n) {
+    while (ok_) {
+        if (FreeSpace() >= n) return true;
+        // Ask the file system itself before giving up on this disk.
+        knownFree_ = freeSpace_(directory_);
+        sinceCheck_ = 0;
+        if (knownFree_ >= n) return true;
+        if (!NextVolume()) return false;
+    }
+    return false;
+}
+
+bool GedcomLineWriter::NextVolume() {
+    if (!Flush()) return false;
+    std::fclose(file_);
+    file_ = nullptr;
+    ++volume_;
+    const std::string name = GedcomVolumeName(path_, volume_);
+    for (;;) {
+        PromptAnswer answer = prompts_.Ask("Insert blank disk for file " + name, "Disk full",
+                                           PromptButtons::OkCancel, PromptAnswer::Ok);
+        if (answer != PromptAnswer::Ok) {
+            ok_ = false;
+            return false;
+        }
+        file_ = std::fopen(name.c_str(), "wb");
+        if (file_) break;
+    }
+    progress_.ShowStatusText("Writing file " + name);
+    knownFree_ = freeSpace_(directory_);
+    sinceCheck_ = 0;
+    return true;
+}
+
+bool GedcomLineWriter::Line(std::string_view text, bool hasXref) {
+    if (!ok_) return false;
+    text = text.substr(0, kLineMax);
+    std::string line;
+    line.reserve(text.size() + 2);
+    for (char c : text) {
+        line += c;
+        if (c == '@' && !hasXref) line += '@';
+    }
+    line += "\r\n";
+    if (!Reserve(line.size() + 20)) return false;
+    buffer_ += line;
+    sinceCheck_ += line.size();
+    if (buffer_.size() >= 1 << 16) return Flush();
+    return true;
+}
+
+bool GedcomLineWriter::Flush() {
+    if (buffer_.empty() || !file_) return ok_;
+    if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) {
+        ok_ = false;
+        writeFailed_ = true;
+    }
+    buffer_.clear();
+    return ok_;
+}
+
+bool GedcomLineWriter::Close() {
+    bool flushed = Flush();
+    if (file_ && std::fclose(file_) != 0) {
+        flushed = false;
+        writeFailed_ = true;
+    }
+    file_ = nullptr;
+    return flushed;
+}

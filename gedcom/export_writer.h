@@ -1,0 +1,49 @@
+// The export's output: lines with CR LF, the free-space check before each,
+// and the change to a further volume when the disk is full.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <string_view>
+
+class Progress;
+class UserPrompts;
+
+class GedcomLineWriter {
+public:
+    GedcomLineWriter(const std::string &path, UserPrompts &prompts, Progress &progress,
+                     std::function<std::uint64_t(const std::string &)> freeSpace);
+    ~GedcomLineWriter();
+    GedcomLineWriter(const GedcomLineWriter &) = delete;
+    GedcomLineWriter &operator=(const GedcomLineWriter &) = delete;
+
+    bool Create();
+    // A line; "@" is doubled unless the line carries a cross-reference.
+    // False once the user refused a further disk or writing failed.
+    bool Line(std::string_view text, bool hasXref = false);
+    // Makes sure n bytes are free before a run of lines.
+    bool Reserve(std::uint64_t n);
+    bool Close();
+    bool Ok() const { return ok_; }
+    bool WriteFailed() const { return writeFailed_; }
+
+private:
+    bool Flush();
+    bool NextVolume();
+    std::uint64_t FreeSpace();
+
+    std::string path_;
+    UserPrompts &prompts_;
+    Progress &progress_;
+    std::function<std::uint64_t(const std::string &)> freeSpace_;
+    std::string directory_;
+    std::FILE *file_ = nullptr;
+    std::string buffer_;
+    std::uint64_t knownFree_ = 0;   // free bytes at the last check, less what was written since
+    std::uint64_t sinceCheck_ = 0;
+    int volume_ = -1;
+    bool ok_ = true;
+    bool writeFailed_ = false;
+};

@@ -1,0 +1,52 @@
+// Writing the open tree, selected families or one person as a GEDCOM file.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class DateValue;
+class FamilyTree;
+class Progress;
+class TreeRecord;
+class UserPrompts;
+struct GedcomExportBlock;
+
+// The choices of the "Export GEDCOM file" dialog.
+struct ExportOptions {
+    bool exportAllFamilies = true;
+    bool exportSelectedFamilies = false;
+    bool exportOnePerson = false;
+    bool exportProgramData = true;
+    bool exportObjects = false;
+    std::string submitterName;
+    std::string submitterAddress;
+    std::string submitterPhone;
+    std::string submitterComments;
+};
+
+ExportOptions ExportOptionsFromBlock(const GedcomExportBlock &block);
+
+struct GedcomExportRequest {
+    std::string path;
+    bool differs = false;  // the captions of the error messages: Save As rather than Save
+    ExportOptions options;
+    std::uint16_t onePerson = 0;  // the person chosen for exportOnePerson
+    std::string userField1Tag;
+    std::string userField2Tag;
+    // A record's object list as its stream bytes; false when it cannot be read.
+    std::function<bool(const TreeRecord &, std::string &)> openObjects;
+    // Free bytes on the file system holding a path; unset: statvfs.
+    std::function<std::uint64_t(const std::string &)> freeSpace;
+    // The date of the header; null: today.
+    const DateValue *today = nullptr;
+};
+
+inline constexpr const char *kExportCaption = "Export GEDCOM file";
+
+// 1 when the file was completed (TRLR written), else 0.
+int ExportGedcom(const GedcomExportRequest &request, FamilyTree &tree, UserPrompts &prompts,
+                 Progress &progress);
+
+// A date as the export writes it ("ABT 5 Mar 1901", "50 B.C.", a phrase cut to 20).
+std::string GedcomDateText(const DateValue &date);

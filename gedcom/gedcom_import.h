@@ -1,0 +1,79 @@
+// Reading a GEDCOM file into the open tree, with its log GEDERR.TXT.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+class FamilyTree;
+class Progress;
+class ScratchObjectsFile;
+class UserPrompts;
+struct GedcomImportBlock;
+struct ModelContext;
+
+// The choices of the "Import GEDCOM File" dialog.
+struct ImportOptions {
+    bool createNewTree = true;
+    bool importIntoCurrentTree = false;
+    bool storeExtraDataInNotes = false;
+    bool listExtraDataInLog = false;
+    bool convertInvalidDates = true;
+    bool displayHeaderAndSubmitter = true;
+};
+
+ImportOptions ImportOptionsFromBlock(const GedcomImportBlock &block);
+
+enum ImportResult {
+    kImportDone = 0,
+    kImportCancelledInDialog = 2,
+    kImportCannotOpen = 3,
+    kImportStopped = 4,
+};
+
+struct GedcomImportRequest {
+    std::string path;
+    // When set, these bytes are read instead of the file at path (path still
+    // names further volumes); the caller keeps them alive.
+    const std::string_view *bytes = nullptr;
+    ImportOptions options;
+    // The log file; empty: GEDERR.TXT in the per-user directory.
+    std::string logPath;
+    // When set, the log is collected here instead of in a file.
+    std::string *logText = nullptr;
+    // Event labels of the log lines.
+    const ModelContext *context = nullptr;
+    // The GEDCOM tags of the two user fields (empty: none).
+    std::string userField1Tag;
+    std::string userField2Tag;
+    // Receives the object lists of our own files; null drops them.
+    ScratchObjectsFile *scratch = nullptr;
+};
+
+struct ImportSummary {
+    std::size_t persons = 0;
+    std::size_t families = 0;
+    bool logWritten = false;
+    std::string logPath;
+    std::string headerText;
+    std::string submitterText;
+};
+
+// The whole import: reads, links and installs the records into tree (a new
+// tree or added to it, by the options). Questions and the header and
+// submitter texts go through prompts. Returns an ImportResult; the tree is
+// unchanged unless the result is kImportDone.
+int ImportGedcom(const GedcomImportRequest &request, FamilyTree &tree, UserPrompts &prompts,
+                 Progress &progress, ImportSummary *summary);
+
+// The question the caller asks after installing, when the log has entries.
+inline constexpr const char *kViewLogQuestion =
+    "Information was written to GEDERR.TXT during load. Do you want to view this file now?";
+inline constexpr const char *kImportCaption = "Import GEDCOM file";
+
+// The path of the next volume: the path up to its first ".GED" (any case)
+// followed by ".G00", ".G01", ... in the letter case of that extension.
+std::string GedcomVolumeName(const std::string &path, int volume);
+
+// A GEDCOM date value rewritten into the date library's "DD MMM YYYY" text.
+std::string RewriteGedcomDate(std::string_view value);

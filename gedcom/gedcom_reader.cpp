@@ -1,0 +1,151 @@
+#include "gedcom/gedcom_reader.h"
+
+#include "gedcom/gedcom_source.h"
+
+namespace {
+
+constexpr int kLevelMax = 32767;
+
+bool StartsWithTrlr(const std::string &tag) {
+    if (tag.size() < 4) return false;
+    const char *t = "TRLR";
+    for (int i = 0; i < 4; ++i)
+        if ((tag[std::size_t(i)] & ~0x20) != t[i]) return false;
+    return true;
+}
+
+}  // namespace
+
+void ParseGedcomLine(std::string_view text, GedcomNode &node) {
+    node.tag.clear();
+    node.xref.clear();
+    node.value.clear();
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    auto skipBlanks = [&] {
+        while (i < n && text[i] == ' ') ++i;
+    };
+    auto word = [&]() {
+        std::size_t start = i;
+        while (i < n && text[i] != ' ') ++i;
+        return text.substr(start, i - start);
+    };
+    skipBlanks();
+    std::string_view first = word();
+    std::string_view tag = first;
+    if (!first.empty() && first[0] == '@') {
+        std::string_view inner = first.substr(1);
+        std::size_t at = inner.find('@');
+        if (at != std::string_view::npos) inner = inner.substr(0, at);
+        node.xref.assign(inner.substr(0, kGedcomXrefMax));
+        skipBlanks();
+        tag = word();
+    }
+    node.tag.assign(tag.substr(0, kGedcomTagMax));
+    // The value starts after the one blank that ends the tag; it is not trimmed.
+    if (i < n) node.value.assign(text.substr(i + 1, 256));
+}
+
+void GedcomReader::ReadLevel() {
+    levelError_ = false;
+    int c = source_.Next();
+    // Indented lines are allowed, and blank lines are nothing.
+    while (c == '\r' || c == '\n' || c == ' ' || c == '\t') c = source_.Next();
+    if (c < 0) {
+        level_ = -1;
+        return;
+    }
+    int value = 0;
+    bool digits = false, overflow = false;
+    while (c >= '0' && c <= '9') {
+        digits = true;
+        value = value * 10 + (c - '0');
+        if (value > kLevelMax) {
+            overflow = true;
+            value = kLevelMax;
+        }
+        c = source_.Next();
+    }
+    // The byte that ended the number (normally the blank) is consumed; an end
+    // of file right after the digits leaves an empty line.
+    if (!digits || overflow) {
+        level_ = -1;
+        levelError_ = true;
+        return;
+    }
+    level_ = value;
+}
+
+void GedcomReader::ReadLine(GedcomNode *node) {
+    char text[kGedcomLineMax];
+    std::size_t length = 0;
+    int c;
+    for (;;) {
+        c = source_.Next();
+        if (c < 0 || c == '\r' || c == '\n') break;
+        if (c < 32) continue;
+        if (length < kGedcomLineMax) text[length++] = char(c);
+    }
+    if (node) {
+        // "@@" stands for one "@".
+        std::size_t out = 0;
+        for (std::size_t in = 0; in < length; ++in) {
+            text[out++] = text[in];
+            if (text[in] == '@' && in + 1 < length && text[in + 1] == '@') ++in;
+        }
+        ParseGedcomLine(std::string_view(text, out), *node);
+        if (StartsWithTrlr(node->tag)) {
+            trlr_ = true;  // nothing after it is read
+            return;
+        }
+    }
+    if (c < 0) {
+        level_ = -1;
+        levelError_ = false;
+    } else {
+        ReadLevel();
+    }
+    host_.LineRead(source_.Position());
+}
+
+GedcomReader::Outcome GedcomReader::ReadRecord(GedcomNode &record) {
+    Outcome out;
+    record = GedcomNode();
+    trlr_ = false;
+    ReadLine(&record);
+    host_.RecordStarted(record);
+    stack_.clear();
+    stack_.push_back(&record);
+    for (;;) {
+        if (trlr_) {
+            out.trlr = true;
+            return out;
+        }
+        if (level_ < 0) {
+            if (levelError_) {
+                host_.LevelProblem("** Invalid level within or following this record.");
+                out.levelError = true;
+                return out;
+            }
+            if (!host_.ContinueOnNextVolume()) {
+                out.trlr = out.trlrMissing = true;
+                return out;
+            }
+            ReadLevel();
+            continue;
+        }
+        if (level_ == 0) return out;
+        while (int(stack_.size()) > level_) stack_.pop_back();
+        if (level_ == int(stack_.size())) {
+            GedcomNode &child = stack_.back()->children.emplace_back();
+            ReadLine(&child);
+            stack_.push_back(&child);
+            continue;
+        }
+        host_.LevelProblem("** Invalid level number.");
+        out.levelError = true;
+        while (level_ > 0) ReadLine(nullptr);
+        if (levelError_) host_.LevelProblem("** Invalid level within or following this record.");
+        return out;
+    }
+}

@@ -1,0 +1,179 @@
+#include "gedcom/gedcom_source.h"
+
+#include "model/windows1252.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::size_t kBufferSize = 1 << 16;
+
+}  // namespace
+
+GedcomSource::GedcomSource() = default;
+
+GedcomSource::~GedcomSource() { Close(); }
+
+void GedcomSource::Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    begin_ = p_ = end_ = nullptr;
+    bufferOffset_ = 0;
+    size_ = 0;
+    pending_ = -1;
+}
+
+bool GedcomSource::OpenFile(const std::string &path, bool keepCharSet) {
+    Close();
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) return false;
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+        Close();
+        return false;
+    }
+    size_ = std::uint64_t(st.st_size);
+    buffer_.resize(kBufferSize);
+    begin_ = p_ = end_ = buffer_.data();
+    Refill();
+    DetectEncoding(keepCharSet);
+    return true;
+}
+
+void GedcomSource::OpenMemory(std::string_view bytes, bool keepCharSet) {
+    Close();
+    begin_ = p_ = reinterpret_cast<const unsigned char *>(bytes.data());
+    end_ = begin_ + bytes.size();
+    size_ = bytes.size();
+    DetectEncoding(keepCharSet);
+}
+
+bool GedcomSource::Refill() {
+    if (fd_ < 0) return false;
+    bufferOffset_ += std::uint64_t(end_ - begin_);
+    begin_ = p_ = end_ = buffer_.data();
+    for (;;) {
+        ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;  // a read error ends the file like its end
+        end_ = begin_ + n;
+        return true;
+    }
+}
+
+void GedcomSource::DetectEncoding(bool keepCharSet) {
+    const std::size_t have = std::size_t(end_ - p_);
+    const unsigned char *b = p_;
+    fixed_ = true;
+    if (have >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) {
+        set_ = GedcomCharSet::Utf8;
+        p_ += 3;
+    } else if (have >= 2 && b[0] == 0xFF && b[1] == 0xFE) {
+        set_ = GedcomCharSet::Utf16Le;
+        p_ += 2;
+    } else if (have >= 2 && b[0] == 0xFE && b[1] == 0xFF) {
+        set_ = GedcomCharSet::Utf16Be;
+        p_ += 2;
+    } else if (have >= 2 && b[0] == '0' && b[1] == 0) {
+        set_ = GedcomCharSet::Utf16Le;
+    } else if (have >= 2 && b[0] == 0 && b[1] == '0') {
+        set_ = GedcomCharSet::Utf16Be;
+    } else {
+        fixed_ = false;
+        if (!keepCharSet || set_ == GedcomCharSet::Utf16Le || set_ == GedcomCharSet::Utf16Be)
+            set_ = GedcomCharSet::Ibmpc;
+    }
+}
+
+void GedcomSource::SelectCharSet(GedcomCharSet set) {
+    if (fixed_) return;
+    // Bytes that are not UTF-16 from the start cannot be read as UTF-16; a
+    // "UNICODE" declaration over them is taken as UTF-8, which keeps ASCII.
+    if (set == GedcomCharSet::Utf16Le || set == GedcomCharSet::Utf16Be) set = GedcomCharSet::Utf8;
+    set_ = set;
+}
+
+int GedcomSource::Decode() {
+    switch (set_) {
+    case GedcomCharSet::Utf16Le:
+    case GedcomCharSet::Utf16Be:
+        return DecodeUtf16();
+    default:
+        break;
+    }
+    int b = RawByte();
+    if (b < 0x80) return b;  // also the end of the file
+    switch (set_) {
+    case GedcomCharSet::Ibmpc: return IbmpcToAnsi(static_cast<unsigned char>(b));
+    case GedcomCharSet::Macintosh: return MacintoshToAnsi(static_cast<unsigned char>(b));
+    case GedcomCharSet::Utf8: return DecodeUtf8(b);
+    case GedcomCharSet::Ansel: {
+        if (b <= 0xDF) return AnselToAnsi(static_cast<unsigned char>(b));
+        int c = RawByte();
+        if (c < 0) return '*';
+        if (c >= 0x80) c = AnselToAnsi(static_cast<unsigned char>(c));
+        return ComposeAnsel(static_cast<unsigned char>(b), static_cast<unsigned char>(c));
+    }
+    default: return b;
+    }
+}
+
+int GedcomSource::DecodeUtf8(int lead) {
+    int more;
+    char32_t cp;
+    char32_t minimum;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        more = 1, cp = char32_t(lead & 0x1F), minimum = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        more = 2, cp = char32_t(lead & 0x0F), minimum = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        more = 3, cp = char32_t(lead & 0x07), minimum = 0x10000;
+    } else {
+        return '*';
+    }
+    for (int i = 0; i < more; ++i) {
+        int c = RawByte();
+        if (c < 0) return '*';
+        if ((c & 0xC0) != 0x80) {
+            // A broken sequence: the byte that broke it starts the next
+            // character. It was just taken from the buffer, so it can go back.
+            --p_;
+            return '*';
+        }
+        cp = (cp << 6) | char32_t(c & 0x3F);
+    }
+    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return '*';
+    if (cp == 0xFEFF) return 0;  // a stray byte-order mark is dropped as a control byte
+    return UnicodeToWindows1252(cp);
+}
+
+int GedcomSource::DecodeUtf16() {
+    auto unit = [this]() -> long {
+        int a = RawByte();
+        if (a < 0) return -1;
+        int b = RawByte();
+        if (b < 0) return -1;
+        return set_ == GedcomCharSet::Utf16Le ? long(a | (b << 8)) : long((a << 8) | b);
+    };
+    long u = unit();
+    if (u < 0) return -1;
+    if (u >= 0xD800 && u <= 0xDBFF) {
+        long low = unit();
+        if (low < 0) return '*';
+        if (low < 0xDC00 || low > 0xDFFF) {
+            // Unpaired: the second unit stands on its own.
+            if (low < 0x80) pending_ = int(low);
+            else if (low >= 0xD800 && low <= 0xDFFF) pending_ = '*';
+            else pending_ = UnicodeToWindows1252(char32_t(low));
+            return '*';
+        }
+        return '*';  // beyond the basic plane: nothing in Windows-1252
+    }
+    if (u >= 0xDC00 && u <= 0xDFFF) return '*';
+    if (u < 0x80) return int(u);
+    if (u == 0xFEFF) return 0;
+    return UnicodeToWindows1252(char32_t(u));
+}

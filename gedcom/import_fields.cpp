@@ -1,0 +1,280 @@
+// The parts of a record: names, events and their dates, notes, extra data,
+// references, canvas points and attached objects.
+#include "gedcom/importer.h"
+
+#include "model/bounded_text.h"
+#include "model/scratch_objects_file.h"
+#include "model/user_prompts.h"
+#include "persist/byte_io.h"
+#include "persist/object_list.h"
+#include "persist/stream.h"
+
+#include <cctype>
+#include <charconv>
+
+namespace {
+
+enum DateOutcome { kDateFailed, kDateCoded, kDateEmpty };
+
+// "_" is a blank, "\" a "/", runs of blanks one blank, none at the ends.
+std::string CleanName(std::string_view part) {
+    std::string out;
+    for (char c : part) {
+        if (c == '_') c = ' ';
+        else if (c == '\\') c = '/';
+        if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
+        out += c;
+    }
+    if (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
+std::string_view Trimmed(std::string_view s) {
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
+}
+
+int HexDigit(char c) { return c >= 'A' ? c - 'A' + 10 : c - '0'; }
+
+void DecodeHex(std::string_view text, std::string &out) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c < '0' || c > 'F') {
+            ++i;
+            continue;
+        }
+        if (i + 1 >= text.size()) break;
+        out += char((HexDigit(c) << 4) + HexDigit(text[i + 1]));
+        i += 3;  // two digits and their blank
+    }
+}
+
+}  // namespace
+
+std::string RewriteGedcomDate(std::string_view value) {
+    if (!value.empty() && value[0] == '\'') return std::string(value);
+    std::string qualifier;
+    std::size_t start = 0;
+    if (value.size() >= 3) {
+        std::string first;
+        for (int i = 0; i < 3; ++i) first += char(std::toupper(static_cast<unsigned char>(value[std::size_t(i)])));
+        if (first == "ABT" || first == "AFT" || first == "BEF" || first == "EST") {
+            start = std::min<std::size_t>(4, value.size());
+            qualifier = std::string(value.substr(0, start));
+        }
+    }
+    while (start < value.size() && value[start] == ' ') ++start;
+    const std::size_t bc = value.find(" B.C.");
+    const bool isBc = bc != std::string_view::npos;
+    std::size_t end = isBc ? bc : value.size();
+    if (value.substr(0, end).find('/') != std::string_view::npos) return std::string(value);
+    if (end < start) end = start;
+    std::string_view part = value.substr(start, end - start);
+    while (!part.empty() && part.back() == ' ') part.remove_suffix(1);
+    int words = 0;
+    for (std::size_t i = 0; i < part.size(); ++i)
+        if (part[i] != ' ' && (i == 0 || part[i - 1] == ' ')) ++words;
+    std::string text = qualifier;
+    if (words == 1) text += "?? ??? ";
+    else if (words == 2) text += "?? ";
+    text += part;
+    if (isBc) text += " BC";
+    return text;
+}
+
+bool GedcomImporter::CodeDate(std::string_view value, DateValue &date, std::string &message) {
+    static const DateFormat kFormat{1, ' '};
+    const std::string text = RewriteGedcomDate(value);
+    if (TextToDateValue(date, text, kFormat, message, false, english_)) return true;
+    if (!options_.convertInvalidDates) return false;
+    // The phrase keeps the value as the file gave it; the "??" the rewriting
+    // put in for the library would only spoil it.
+    const std::string phrase(Trimmed(value).substr(0, 59));
+    std::string ignored;
+    TextToDateValue(date, "'" + phrase, kFormat, ignored, false, english_);
+    log_.RecordMessage(phrase + " : invalid date was imported as text");
+    return true;
+}
+
+void GedcomImporter::ImportName(Person &person, const GedcomNode &node,
+                                std::unique_ptr<DateValue> &nameDate) {
+    const std::string &v = node.value;
+    std::string given, surname;
+    const std::size_t first = v.find('/');
+    const std::size_t second = first == std::string::npos ? first : v.find('/', first + 1);
+    if (second == std::string::npos) {
+        given = v;
+    } else {
+        given = CleanName(std::string_view(v).substr(0, first));
+        surname = CleanName(std::string_view(v).substr(first + 1, second - first - 1));
+        for (char &c : surname)
+            if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    }
+    std::unique_ptr<DateValue> date;
+    for (const GedcomNode &child : node.children) {
+        if (!TagIs(child.tag, "DATE")) {
+            Unused(child);
+            continue;
+        }
+        if (Trimmed(child.value).empty()) continue;
+        auto coded = std::make_unique<DateValue>();
+        std::string message;
+        if (CodeDate(child.value, *coded, message)) date = std::move(coded);
+        else log_.RecordMessage("Name: " + message);
+    }
+    // Every earlier name becomes an alias, dated by its own NAME's date.
+    if (!person.surname.empty() || !person.firstNames.empty()) {
+        const DateValue *change = nameDate && !nameDate->IsPhrase() ? nameDate.get() : nullptr;
+        person.AddAlias(person.surname, person.firstNames, change);
+    }
+    person.SetNames(surname, given);
+    nameDate = std::move(date);
+}
+
+void GedcomImporter::ImportEvent(Event &event, const GedcomNode &node, ReportLabel label) {
+    for (const GedcomNode &child : node.children) {
+        if (TagIs(child.tag, "DATE")) {
+            if (event.date || Trimmed(child.value).empty()) continue;
+            DateValue date;
+            std::string message;
+            if (CodeDate(child.value, date, message)) event.SetDate(&date);
+            else log_.RecordMessage(labels_->Get(label) + ": " + message);
+        } else if (TagIs(child.tag, "PLAC")) {
+            if (event.place.empty()) event.place = StoredText(child.value);
+        } else {
+            Unused(child);
+        }
+    }
+}
+
+std::string GedcomImporter::NoteText(const GedcomNode &node) {
+    std::string text = node.value;
+    for (const GedcomNode &child : node.children) {
+        if (text.size() >= kMaxStoredText) break;
+        if (TagIs(child.tag, "CONT")) {
+            // Our own export cut long lines at blanks.
+            text += ownFile_ ? " " : "\r\n";
+            text += child.value;
+        } else if (TagIs(child.tag, "CONC")) {
+            text += child.value;  // continues the line it follows
+        } else {
+            Unused(child);
+        }
+    }
+    return text;
+}
+
+void GedcomImporter::AppendNotes(TreeRecord &record, std::string_view text) {
+    if (record.notes.size() >= kMaxStoredText) return;
+    if (!record.notes.empty()) record.notes += "\r\n";
+    record.notes += text;
+    if (record.notes.size() > kMaxStoredText) record.notes.resize(kMaxStoredText);
+}
+
+void GedcomImporter::ExtraData(TreeRecord &record, const GedcomNode &node, const char *label,
+                               bool isTitle) {
+    if (node.value.empty() && (!isTitle || node.children.empty())) return;
+    BoundedText text(300);
+    text.Append(label).Append(node.value);
+    if (isTitle) {
+        for (const GedcomNode &child : node.children) {
+            if (TagIs(child.tag, "DATE")) text.Append("  Date: ").Append(RewriteGedcomDate(child.value));
+            else if (TagIs(child.tag, "PLAC")) text.Append("  Place: ").Append(child.value);
+            else Unused(child);
+        }
+    }
+    if (options_.storeExtraDataInNotes) AppendNotes(record, text.Text());
+    if (options_.listExtraDataInLog) log_.RecordMessage(text.Text());
+}
+
+GedcomImporter::XrefEntry *GedcomImporter::Reference(const GedcomNode &node, bool wantsFamily) {
+    const std::string &v = node.value;
+    std::size_t i = 0;
+    for (; i < v.size(); ++i) {
+        if (v[i] != '@') continue;
+        if (i + 1 < v.size() && v[i + 1] == '@') {
+            ++i;
+            continue;
+        }
+        break;
+    }
+    std::string xref;
+    if (i < v.size()) {
+        const std::size_t end = v.find('@', i + 1);
+        xref = v.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1)
+                   .substr(0, kGedcomXrefMax);
+    }
+    if (xref.empty()) {
+        log_.RecordMessage("** Illegal reference: " + v + "... Ignored");
+        return nullptr;
+    }
+    XrefEntry &entry = Entry(xref);
+    if (entry.record && entry.record->IsFamily() != wantsFamily) {
+        log_.RecordMessage("** Identifier " + v +
+                           (wantsFamily ? " references a person" : " references a family"));
+        return nullptr;
+    }
+    return &entry;
+}
+
+bool GedcomImporter::ParseNumbers(std::string_view value, int count, std::int16_t *numbers) {
+    int found = 0;
+    std::size_t i = 0;
+    while (i < value.size()) {
+        if (value[i] == ' ') {
+            ++i;
+            continue;
+        }
+        std::size_t end = value.find(' ', i);
+        if (end == std::string_view::npos) end = value.size();
+        if (found == count) return false;
+        unsigned number = 0;
+        auto [p, ec] = std::from_chars(value.data() + i, value.data() + end, number);
+        if (ec != std::errc() || p != value.data() + end || number > 32767) return false;
+        numbers[found++] = std::int16_t(number);
+        i = end;
+    }
+    return found == count;
+}
+
+void GedcomImporter::ImportPoint(std::optional<CanvasPoint> &point, const GedcomNode &node) {
+    std::int16_t n[2];
+    if (!ParseNumbers(node.value, 2, n)) {
+        log_.RecordMessage("** " + node.tag + " " + node.value.substr(0, 50) + " invalid");
+        return;
+    }
+    if (!point) point = CanvasPoint{n[0], n[1]};
+}
+
+void GedcomImporter::ImportRect(Family &family, const GedcomNode &node) {
+    std::int16_t n[4];
+    if (!ParseNumbers(node.value, 4, n)) {
+        log_.RecordMessage("** _FRECT " + node.value + " invalid");
+        return;
+    }
+    if (!family.boxRect) family.boxRect = BoxRect{n[0], n[1], n[2], n[3]};
+}
+
+void GedcomImporter::ImportObjects(TreeRecord &record, const GedcomNode &node) {
+    std::string bytes;
+    DecodeHex(node.value, bytes);
+    for (const GedcomNode &child : node.children)
+        if (TagIs(child.tag, "CONT")) DecodeHex(child.value, bytes);
+    if (!request_.scratch || bytes.empty()) return;
+    // Only a whole object list is attached; anything else would poison the
+    // tree file at the next save.
+    MemorySource source(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    StreamReader in(source);
+    int count = 0;
+    if (!ReadObjectList(in, nullptr, &count)) return;
+    const std::int32_t offset = request_.scratch->Append(bytes.data(), std::size_t(in.Offset()));
+    if (offset < 0) {
+        prompts_.Tell("Disk error. Cannot read objects.", kImportCaption, PromptIcon::Exclamation);
+        return;
+    }
+    record.objectsInScratch = true;
+    record.objectsPosition = offset;
+    record.hasObjects = count > 0;
+}

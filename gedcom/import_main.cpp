@@ -1,0 +1,292 @@
+// The import's course: opening, the record loop, further volumes, linking,
+// the log's undefined references and installing the records.
+#include "gedcom/importer.h"
+
+#include "model/data_paths.h"
+#include "model/model_context.h"
+#include "model/program_strings.h"
+#include "model/progress.h"
+#include "model/records.h"
+#include "model/user_prompts.h"
+#include "persist/tree_options.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+const char *const kStoppedText = "Operation terminated by user";
+
+std::string UpperKey(std::string_view xref) {
+    std::string key(xref);
+    for (char &c : key) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return key;
+}
+
+std::string DefaultLogPath() {
+    const std::filesystem::path dir = UserDataDirectory();
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    return (dir / "GEDERR.TXT").string();
+}
+
+}  // namespace
+
+bool TagIs(const std::string &tag, std::string_view expected) {
+    if (tag.size() < expected.size()) return false;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(tag[i])) != expected[i]) return false;
+    return true;
+}
+
+ImportOptions ImportOptionsFromBlock(const GedcomImportBlock &block) {
+    ImportOptions o;
+    o.createNewTree = block.createNewTree != 0;
+    o.importIntoCurrentTree = block.importIntoCurrentTree != 0;
+    o.storeExtraDataInNotes = block.storeExtraInNotes != 0;
+    o.listExtraDataInLog = block.listExtraInLog != 0;
+    o.convertInvalidDates = block.convertInvalidDates != 0;
+    o.displayHeaderAndSubmitter = block.displayHeader != 0;
+    return o;
+}
+
+std::string GedcomVolumeName(const std::string &path, int volume) {
+    const std::string upper = UpperKey(path);
+    std::size_t at = upper.find(".GED");
+    // Linux names are case-sensitive: keep the path as written, and follow the
+    // letter case of its extension.
+    std::string base = at == std::string::npos ? path : path.substr(0, at);
+    const bool lower = at != std::string::npos && path[at + 1] == 'g';
+    std::string number = std::to_string(volume);
+    if (volume < 10) number = "0" + number;
+    return base + (lower ? ".g" : ".G") + number;
+}
+
+int ImportGedcom(const GedcomImportRequest &request, FamilyTree &tree, UserPrompts &prompts,
+                 Progress &progress, ImportSummary *summary) {
+    GedcomImporter importer(request, tree, prompts, progress);
+    return importer.Run(summary);
+}
+
+GedcomImporter::GedcomImporter(const GedcomImportRequest &request, FamilyTree &tree,
+                               UserPrompts &prompts, Progress &progress)
+    : request_(request), options_(request.options), tree_(tree), prompts_(prompts),
+      progress_(progress), reader_(source_, *this),
+      labels_(request.context ? &request.context->labels : &defaultLabels_) {
+    // GEDCOM dates always use the English month names.
+    LoadMonthAndDayNames(english_, kStringJanuary, 0, nullptr);
+}
+
+bool GedcomImporter::OpenSource() {
+    if (request_.bytes) {
+        source_.OpenMemory(*request_.bytes);
+        return true;
+    }
+    return source_.OpenFile(request_.path);
+}
+
+void GedcomImporter::StartProgress(const std::string &name) {
+    currentName_ = name;
+    progress_.Start(std::int64_t(source_.Size()), ("Reading file " + name).substr(0, 99));
+}
+
+int GedcomImporter::Run(ImportSummary *summary) {
+    if (!OpenSource()) return kImportCannotOpen;
+    std::string logPath;
+    if (request_.logText) {
+        log_.CollectInto(request_.logText);
+    } else {
+        logPath = request_.logPath.empty() ? DefaultLogPath() : request_.logPath;
+        log_.Create(logPath);
+    }
+    StartProgress(request_.path);
+    if (options_.importIntoCurrentTree) {
+        imported_.lastPersonCode = tree_.lastPersonCode;
+        imported_.lastFamilyCode = tree_.lastFamilyCode;
+    }
+
+    bool stopped = false;
+    reader_.ReadLevel();
+    while (reader_.Level() == 0) {
+        GedcomNode record;
+        GedcomReader::Outcome outcome = reader_.ReadRecord(record);
+        if (progress_.CancelRequested()) {
+            stopped = true;
+            break;
+        }
+        if (outcome.trlr) {
+            // Without a further volume the record read so far is still the
+            // file's own; only a TRLR line itself carries nothing.
+            if (outcome.trlrMissing && !outcome.levelError) HandleRecord(record);
+            break;
+        }
+        if (!outcome.levelError) HandleRecord(record);
+    }
+    source_.Close();
+    log_.BeginRecord(nullptr);
+
+    if (stopped) {
+        progress_.End();
+        log_.Close();
+        progress_.ShowStatusText(kStoppedText);
+        return kImportStopped;  // the open tree is untouched
+    }
+    // Linked even when a broken level ended the reading early, so that the
+    // families read so far keep their members.
+    Link();
+    progress_.End();
+    ReleaseXrefs(true);
+    log_.Close();
+
+    std::size_t persons = 0, families = 0;
+    imported_.ForEach([&](const TreeRecord &r) { ++(r.IsPerson() ? persons : families); });
+    Install();
+    if (summary) {
+        summary->persons = persons;
+        summary->families = families;
+        summary->logWritten = log_.Written();
+        summary->logPath = logPath;
+        summary->headerText = headerText_;
+        summary->submitterText = submitterText_;
+    }
+    return kImportDone;
+}
+
+void GedcomImporter::LineRead(std::uint64_t position) { progress_.Step(std::int64_t(position)); }
+
+void GedcomImporter::RecordStarted(const GedcomNode &record) { log_.BeginRecord(&record); }
+
+void GedcomImporter::LevelProblem(std::string_view message) { log_.RecordMessage(message); }
+
+bool GedcomImporter::ContinueOnNextVolume() {
+    source_.Close();
+    ++volume_;
+    const std::string name = GedcomVolumeName(request_.path, volume_);
+    for (;;) {
+        PromptAnswer answer = prompts_.Ask("Insert disk with file " + name, "End of file",
+                                           PromptButtons::OkCancel, PromptAnswer::Ok);
+        if (answer != PromptAnswer::Ok) {
+            log_.Note("************ TRLR not found ************", true);
+            return false;
+        }
+        if (source_.OpenFile(name, true)) {
+            StartProgress(name);
+            return true;
+        }
+    }
+}
+
+GedcomImporter::XrefEntry &GedcomImporter::Entry(const std::string &xref) {
+    auto [it, added] = xrefs_.try_emplace(UpperKey(xref));
+    if (added) it->second.xref = xref;
+    return it->second;
+}
+
+GedcomImporter::XrefEntry *GedcomImporter::FindEntry(const std::string &xref) {
+    auto it = xrefs_.find(UpperKey(xref));
+    return it == xrefs_.end() ? nullptr : &it->second;
+}
+
+void GedcomImporter::Link() {
+    for (FamilyLinks &links : familyLinks_) {
+        for (XrefEntry *child : links.children) {
+            if (!child->record) {
+                log_.Note("** Reference undefined : @" + child->xref + "@", false);
+                continue;
+            }
+            if (!child->record->IsPerson()) continue;
+            Person *person = static_cast<Person *>(child->record);
+            // A person already a child elsewhere stays there.
+            if (!person->parentFamily) imported_.LinkChild(links.family, person, kAppendPosition);
+        }
+    }
+    auto linkParent = [&](Family *family, XrefEntry *entry, std::uint8_t role) {
+        if (!entry || !entry->record || !entry->record->IsPerson()) return;
+        if (role == 1 ? family->father != nullptr : family->mother != nullptr) return;
+        Person *person = static_cast<Person *>(entry->record);
+        // Without a SEX line the role in the family is all the file says.
+        if (person->sex == 0) person->sex = role;
+        // The sex decides the place; it must be free, or the one who holds
+        // it would be pushed out of the family.
+        if (person->sex == 1 && family->father) return;
+        if (person->sex == 2 && family->mother) return;
+        imported_.LinkParent(person, family, kAppendPosition);
+    };
+    for (FamilyLinks &links : familyLinks_) {
+        linkParent(links.family, links.husband, 1);
+        linkParent(links.family, links.wife, 2);
+    }
+    // FAMS and FAMC where the family record left the place empty.
+    for (const PersonLink &link : personLinks_) {
+        if (!link.family->record || !link.family->record->IsFamily()) continue;
+        Family *family = static_cast<Family *>(link.family->record);
+        Person *person = link.person;
+        if (link.asSpouse) {
+            if (imported_.HasMarriage(person, family->code)) continue;
+            if ((person->sex == 1 && !family->father) || (person->sex == 2 && !family->mother))
+                imported_.LinkParent(person, family, kAppendPosition);
+        } else if (!person->parentFamily) {
+            imported_.LinkChild(family, person, kAppendPosition);
+        }
+    }
+    DropLooseCanvasData();
+}
+
+void GedcomImporter::DropLooseCanvasData() {
+    // A point belongs to a link; a link the file did not make leaves none.
+    imported_.ForEach([](TreeRecord &record) {
+        if (record.IsPerson()) {
+            Person &p = static_cast<Person &>(record);
+            if (!p.parentFamily) p.childPoint.reset();
+        } else {
+            Family &f = static_cast<Family &>(record);
+            if (!f.father) f.fatherPoint.reset();
+            if (!f.mother) f.motherPoint.reset();
+        }
+    });
+}
+
+void GedcomImporter::ReleaseXrefs(bool logUndefined) {
+    if (logUndefined) {
+        std::vector<std::pair<const std::string *, const XrefEntry *>> undefined;
+        for (const auto &[key, entry] : xrefs_)
+            if (!entry.record) undefined.emplace_back(&key, &entry);
+        std::sort(undefined.begin(), undefined.end(),
+                  [](const auto &a, const auto &b) { return *a.first < *b.first; });
+        for (const auto &u : undefined)
+            log_.Note("** Reference undefined : @" + u.second->xref + "@", true);
+    }
+    xrefs_.clear();
+    familyLinks_.clear();
+    personLinks_.clear();
+}
+
+void GedcomImporter::Install() {
+    if (!options_.importIntoCurrentTree) {
+        tree_.ReplaceContents(imported_);
+        tree_.startupFamily = startupFamily_;
+        tree_.ClearSelection();
+        tree_.version = 3.02;
+        tree_.fileName = ProgramString(kStringUntitled);
+        tree_.hasTreeFile = false;
+    } else {
+        const RecordCode lastPerson = imported_.lastPersonCode;
+        const RecordCode lastFamily = imported_.lastFamilyCode;
+        for (std::unique_ptr<TreeRecord> &record : imported_.TakeRecords()) {
+            const RecordCode code = record->code;
+            if (tree_.RecordCount() < kMaxTreeRecords && !tree_.Find(code.kind, code.number)) {
+                tree_.Insert(std::move(record));
+                continue;
+            }
+            // Cannot happen while the counters and limits hold; never leave
+            // a destroyed record linked to the others.
+            FamilyTree bin;
+            bin.RemoveRecord(bin.Insert(std::move(record)));
+        }
+        tree_.lastPersonCode = lastPerson;
+        tree_.lastFamilyCode = lastFamily;
+    }
+    tree_.isChanged = true;
+}

@@ -1,0 +1,273 @@
+// The top-level records of a GEDCOM file: header, submitter, individuals
+// and families.
+#include "gedcom/importer.h"
+
+#include "model/record_text.h"
+#include "model/user_prompts.h"
+
+#include <cctype>
+#include <charconv>
+
+namespace {
+
+void AddInfo(std::string &info, const char *label, const std::string &value) {
+    if (!info.empty()) info += "\r\n";
+    info += label;
+    info += '\t';
+    info += value;
+}
+
+// A decimal number and nothing else.
+bool ParseNumber(std::string_view text, unsigned long &value) {
+    if (text.empty()) return false;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool EqualsIgnoringCase(const std::string &a, const std::string &b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(a[i])) !=
+            std::toupper(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+void GedcomImporter::Unused(const GedcomNode &child) {
+    log_.RecordMessage("** SubTag " + child.tag + " unused");
+}
+
+void GedcomImporter::HandleRecord(const GedcomNode &record) {
+    if (TagIs(record.tag, "HEAD")) HandleHead(record);
+    else if (TagIs(record.tag, "SUBM")) HandleSubmitter(record);
+    else if (TagIs(record.tag, "INDI")) HandleIndividual(record);
+    else if (TagIs(record.tag, "FAM")) HandleFamily(record);
+    else log_.RecordMessage("** Unused record type");
+}
+
+void GedcomImporter::HandleHead(const GedcomNode &record) {
+    std::string info;
+    for (const GedcomNode &child : record.children) {
+        if (TagIs(child.tag, "SOUR")) {
+            ownFile_ = TagIs(child.value, "TARVISH");
+            AddInfo(info, "SOURCE SYSTEM:", child.value);
+        } else if (TagIs(child.tag, "DEST")) {
+            AddInfo(info, "DESTINATION:", child.value);
+        } else if (TagIs(child.tag, "DATE")) {
+            AddInfo(info, "CREATION DATE:", child.value);
+        } else if (TagIs(child.tag, "CHAR")) {
+            if (std::optional<GedcomCharSet> set = CharSetFromName(child.value))
+                source_.SelectCharSet(*set);
+            else
+                log_.RecordMessage("** Unknown character set : " + child.value);
+            AddInfo(info, "CHARACTER SET:", child.value);
+        } else if (TagIs(child.tag, "FILE")) {
+            AddInfo(info, "FILE NAME:", child.value);
+        } else if (ownFile_ && TagIs(child.tag, "_SFAM")) {
+            unsigned long number = 0;
+            if (!ParseNumber(child.value, number) || number > kMaxRecordNumber)
+                log_.RecordMessage("** _SFAM invalid");
+            else if (startupFamily_ == 0)
+                startupFamily_ = std::uint16_t(number);
+        } else if (ownFile_ && TagIs(child.tag, "SCHEMA")) {
+            // Describes our own tags; nothing to keep.
+        } else {
+            Unused(child);
+        }
+    }
+    headerText_ = info;
+    if (options_.displayHeaderAndSubmitter)
+        prompts_.Tell(info, "GEDCOM File Header", PromptIcon::Information);
+}
+
+void GedcomImporter::HandleSubmitter(const GedcomNode &record) {
+    std::string info;
+    auto withContinuations = [&](const GedcomNode &node, const char *label) {
+        AddInfo(info, label, node.value);
+        for (const GedcomNode &line : node.children) {
+            if (TagIs(line.tag, "CONT")) {
+                info += "\r\n\t";
+                info += line.value;
+            } else {
+                Unused(line);
+            }
+        }
+    };
+    for (const GedcomNode &child : record.children) {
+        if (TagIs(child.tag, "NAME")) AddInfo(info, "NAME:", child.value);
+        else if (TagIs(child.tag, "ADDR")) withContinuations(child, "ADDRESS:");
+        else if (TagIs(child.tag, "PHON")) AddInfo(info, "PHONE:", child.value);
+        else if (TagIs(child.tag, "COMM")) withContinuations(child, "COMMENTS:");
+        else Unused(child);
+    }
+    submitterText_ = info;
+    if (options_.displayHeaderAndSubmitter)
+        prompts_.Tell(info, "GEDCOM File Submitter", PromptIcon::Information);
+}
+
+bool GedcomImporter::AllotCode(RecordCode &counter, bool isPerson, const std::string &xref,
+                               std::uint16_t &number) {
+    // Added to the open tree, both together must stay within its limit.
+    std::size_t held = imported_.RecordCount();
+    if (options_.importIntoCurrentTree) held += tree_.RecordCount();
+    if (held >= kMaxTreeRecords || counter.number >= kMaxRecordNumber) return false;
+    const std::uint8_t kind = isPerson ? PersonKind : FamilyKind;
+    if (ownFile_ && !options_.importIntoCurrentTree && xref.size() > 1) {
+        unsigned long own = 0;
+        // A number out of range or taken already gets the next free one instead.
+        if (ParseNumber(std::string_view(xref).substr(1), own) && own >= 1 &&
+            own <= kMaxRecordNumber && !imported_.Find(kind, std::uint16_t(own))) {
+            number = std::uint16_t(own);
+            if (counter.number < number) counter.number = number;
+            return true;
+        }
+    }
+    do {
+        if (counter.number >= kMaxRecordNumber) return false;
+        ++counter.number;
+    } while (imported_.Find(kind, counter.number));
+    number = counter.number;
+    return true;
+}
+
+void GedcomImporter::HandleIndividual(const GedcomNode &record) {
+    if (record.xref.empty()) {
+        log_.RecordMessage("** Illegal identifier... Person ignored");
+        return;
+    }
+    if (XrefEntry *e = FindEntry(record.xref); e && e->record) {
+        log_.RecordMessage("** Duplicate identifier... Person ignored");
+        return;
+    }
+    std::uint16_t number = 0;
+    if (!AllotCode(imported_.lastPersonCode, true, record.xref, number)) {
+        log_.RecordMessage("** Cannot create any more... Person ignored");
+        return;
+    }
+    auto *person = static_cast<Person *>(
+        imported_.Insert(std::make_unique<Person>(RecordCode{PersonKind, number}, 0, "", nullptr)));
+    if (!person) return;
+    Entry(record.xref).record = person;
+
+    std::unique_ptr<DateValue> nameDate;
+    for (const GedcomNode &child : record.children) {
+        const std::string &tag = child.tag;
+        if (TagIs(tag, "NAME")) {
+            ImportName(*person, child, nameDate);
+        } else if (TagIs(tag, "SEX")) {
+            const char s = child.value.empty() ? '\0' : char(std::toupper(static_cast<unsigned char>(child.value[0])));
+            if (s == 'M') person->sex = 1;
+            else if (s == 'F') person->sex = 2;
+            else {
+                person->sex = 1;
+                log_.RecordMessage("** Sex unknown");
+            }
+        } else if (TagIs(tag, "BIRT")) {
+            ImportEvent(person->birth, child, ReportLabel::Born);
+        } else if (TagIs(tag, "CHR") || TagIs(tag, "BAP")) {
+            ImportEvent(person->baptism, child, ReportLabel::Baptised);
+        } else if (TagIs(tag, "DEAT")) {
+            ImportEvent(person->death, child, ReportLabel::Died);
+        } else if (TagIs(tag, "BURI")) {
+            ImportEvent(person->burial, child, ReportLabel::Buried);
+        } else if (!request_.userField1Tag.empty() && EqualsIgnoringCase(tag, request_.userField1Tag)) {
+            person->SetUserField(1, child.value);
+        } else if (!request_.userField2Tag.empty() && EqualsIgnoringCase(tag, request_.userField2Tag)) {
+            person->SetUserField(2, child.value);
+        } else if (TagIs(tag, "NOTE")) {
+            AppendNotes(*person, NoteText(child));
+        } else if (TagIs(tag, "FAMS") || TagIs(tag, "FAMC")) {
+            if (XrefEntry *family = Reference(child, true))
+                personLinks_.push_back({family, person, TagIs(tag, "FAMS")});
+        } else if (ownFile_ && TagIs(tag, "_UDF1")) {
+            person->SetUserField(1, child.value);
+        } else if (ownFile_ && TagIs(tag, "_UDF2")) {
+            person->SetUserField(2, child.value);
+        } else if (ownFile_ && TagIs(tag, "_BLOB")) {
+            ImportPoint(person->childPoint, child);
+        } else if (ownFile_ && TagIs(tag, "_OBJS")) {
+            ImportObjects(*person, child);
+        } else if (TagIs(tag, "TITL")) {
+            ExtraData(*person, child, "Title: ", true);
+        } else if (TagIs(tag, "REFN")) {
+            ExtraData(*person, child, "Ref. number: ", false);
+        } else if (TagIs(tag, "OCCU")) {
+            ExtraData(*person, child, "Occupation: ", false);
+        } else if (TagIs(tag, "EDUC")) {
+            ExtraData(*person, child, "Education: ", false);
+        } else if (TagIs(tag, "RELI")) {
+            ExtraData(*person, child, "Religion: ", false);
+        } else if (TagIs(tag, "NATI")) {
+            ExtraData(*person, child, "Nationality: ", false);
+        } else if (TagIs(tag, "CAST")) {
+            ExtraData(*person, child, "Caste: ", false);
+        } else {
+            Unused(child);
+        }
+    }
+}
+
+void GedcomImporter::HandleFamily(const GedcomNode &record) {
+    if (XrefEntry *e = FindEntry(record.xref); e && e->record) {
+        log_.RecordMessage("** Duplicate identifier... Family ignored");
+        return;
+    }
+    std::uint16_t number = 0;
+    if (!AllotCode(imported_.lastFamilyCode, false, record.xref, number)) {
+        log_.RecordMessage("** Cannot create any more... Family ignored");
+        return;
+    }
+    auto *family = static_cast<Family *>(
+        imported_.Insert(std::make_unique<Family>(RecordCode{FamilyKind, number}, nullptr)));
+    if (!family) return;
+    if (!record.xref.empty()) Entry(record.xref).record = family;
+    familyLinks_.push_back(FamilyLinks{family, nullptr, nullptr, {}});
+    // Index, not reference: a reference into the list could move.
+    const std::size_t linksAt = familyLinks_.size() - 1;
+
+    for (const GedcomNode &child : record.children) {
+        const std::string &tag = child.tag;
+        FamilyLinks &links = familyLinks_[linksAt];
+        if (TagIs(tag, "HUSB")) {
+            if (XrefEntry *e = Reference(child, false)) {
+                if (links.husband) log_.RecordMessage("** Father already identified" + child.value);
+                else links.husband = e;
+            }
+        } else if (TagIs(tag, "WIFE")) {
+            if (XrefEntry *e = Reference(child, false)) {
+                if (links.wife) log_.RecordMessage("** Mother already identified" + child.value);
+                else links.wife = e;
+            }
+        } else if (TagIs(tag, "CHIL")) {
+            if (XrefEntry *e = Reference(child, false)) links.children.push_back(e);
+        } else if (TagIs(tag, "MARR")) {
+            ImportEvent(family->marriage, child, ReportLabel::Married);
+        } else if (TagIs(tag, "DIV")) {
+            if (!child.value.empty() && (child.value[0] == 'Y' || child.value[0] == 'y'))
+                ImportEvent(family->divorce, child, ReportLabel::Divorced);
+        } else if (TagIs(tag, "NOTE")) {
+            AppendNotes(*family, NoteText(child));
+        } else if (ownFile_ && TagIs(tag, "_FBLOB")) {
+            ImportPoint(family->fatherPoint, child);
+        } else if (ownFile_ && TagIs(tag, "_MBLOB")) {
+            ImportPoint(family->motherPoint, child);
+        } else if (ownFile_ && TagIs(tag, "_PCODE")) {
+            family->SetBoxCodeText(options_.importIntoCurrentTree ? CodeText(family->code, false)
+                                                                  : child.value);
+        } else if (ownFile_ && TagIs(tag, "_PNAME")) {
+            family->SetBoxNamesText(child.value);
+        } else if (ownFile_ && TagIs(tag, "_FRECT")) {
+            ImportRect(*family, child);
+        } else if (ownFile_ && TagIs(tag, "_OBJS")) {
+            ImportObjects(*family, child);
+        } else if (TagIs(tag, "REFN")) {
+            ExtraData(*family, child, "Ref. number: ", false);
+        } else {
+            Unused(child);
+        }
+    }
+    // A family that brings its box is placed already.
+    family->isUnplaced = !family->boxRect;
+}

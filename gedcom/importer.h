@@ -1,0 +1,108 @@
+// The import's working state; internal to the gedcom folder.
+#pragma once
+
+#include "gedcom/gedcom_import.h"
+#include "gedcom/gedcom_log.h"
+#include "gedcom/gedcom_reader.h"
+#include "gedcom/gedcom_source.h"
+#include "model/date_value.h"
+#include "model/family_tree.h"
+#include "model/records.h"
+#include "model/report_labels.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+// Tags match when they begin with the expected one, letter case ignored.
+bool TagIs(const std::string &tag, std::string_view expected);
+
+class GedcomImporter : public GedcomReaderHost {
+public:
+    GedcomImporter(const GedcomImportRequest &request, FamilyTree &tree, UserPrompts &prompts,
+                   Progress &progress);
+    int Run(ImportSummary *summary);
+
+    // GedcomReaderHost
+    void LineRead(std::uint64_t position) override;
+    void RecordStarted(const GedcomNode &record) override;
+    void LevelProblem(std::string_view message) override;
+    bool ContinueOnNextVolume() override;
+
+private:
+    struct XrefEntry {
+        std::string xref;
+        TreeRecord *record = nullptr;
+    };
+    struct FamilyLinks {
+        Family *family = nullptr;
+        XrefEntry *husband = nullptr;
+        XrefEntry *wife = nullptr;
+        std::vector<XrefEntry *> children;
+    };
+    struct PersonLink {
+        XrefEntry *family;
+        Person *person;
+        bool asSpouse;  // FAMS; otherwise FAMC
+    };
+
+    // import_main.cpp
+    bool OpenSource();
+    void StartProgress(const std::string &name);
+    void Link();
+    void DropLooseCanvasData();
+    void ReleaseXrefs(bool logUndefined);
+    void Install();
+    XrefEntry &Entry(const std::string &xref);
+    XrefEntry *FindEntry(const std::string &xref);
+
+    // import_records.cpp
+    void HandleRecord(const GedcomNode &record);
+    void HandleHead(const GedcomNode &record);
+    void HandleSubmitter(const GedcomNode &record);
+    void HandleIndividual(const GedcomNode &record);
+    void HandleFamily(const GedcomNode &record);
+    bool AllotCode(RecordCode &counter, bool isPerson, const std::string &xref, std::uint16_t &number);
+    void Unused(const GedcomNode &child);
+
+    // import_fields.cpp
+    void ImportName(Person &person, const GedcomNode &node, std::unique_ptr<DateValue> &nameDate);
+    void ImportEvent(Event &event, const GedcomNode &node, ReportLabel label);
+    // Codes a date value; false with the library's message when it cannot.
+    bool CodeDate(std::string_view value, DateValue &date, std::string &message);
+    std::string NoteText(const GedcomNode &node);
+    void AppendNotes(TreeRecord &record, std::string_view text);
+    void ExtraData(TreeRecord &record, const GedcomNode &node, const char *label, bool isTitle);
+    XrefEntry *Reference(const GedcomNode &node, bool wantsFamily);
+    bool ParseNumbers(std::string_view value, int count, std::int16_t *numbers);
+    void ImportPoint(std::optional<CanvasPoint> &point, const GedcomNode &node);
+    void ImportRect(Family &family, const GedcomNode &node);
+    void ImportObjects(TreeRecord &record, const GedcomNode &node);
+
+    const GedcomImportRequest &request_;
+    const ImportOptions &options_;
+    FamilyTree &tree_;
+    UserPrompts &prompts_;
+    Progress &progress_;
+
+    FamilyTree imported_;
+    GedcomSource source_;
+    GedcomReader reader_;
+    GedcomLog log_;
+    DateSettings english_;
+    ReportLabels defaultLabels_;
+    const ReportLabels *labels_;
+
+    std::unordered_map<std::string, XrefEntry> xrefs_;
+    std::vector<FamilyLinks> familyLinks_;
+    std::vector<PersonLink> personLinks_;
+    bool ownFile_ = false;
+    std::uint16_t startupFamily_ = 0;
+    int volume_ = -1;
+    std::string currentName_;
+    std::string headerText_;
+    std::string submitterText_;
+};
