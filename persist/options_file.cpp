@@ -3,8 +3,12 @@
 #include "byte_io.h"
 #include "safe_save.h"
 
+#include "model/data_paths.h"
+#include "model/user_prompts.h"
+
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <unistd.h>
 
 const char *ReadOptionsMessage(int result) {
@@ -96,4 +100,38 @@ WriteOptionsResult WriteOptions(const std::string &path, const ProgramOptions &o
     }
     if (!WriteOptionsTo(save.Sink(), options) || !save.Commit()) return WriteOptionsResult::Failed;
     return WriteOptionsResult::Written;
+}
+
+std::string OptionsFilePath() { return UserDataDirectory() + "/TARVISH.OPT"; }
+
+void LoadOptionsAtStart(const std::string &path, ProgramOptions &options, UserPrompts &prompts) {
+    int result = ReadOptions(path, options);
+    if (result == kOptionsRead) return;
+    SetDefaultOptions(options);
+    prompts.Tell(ReadOptionsMessage(result), "Read options file", PromptIcon::Exclamation);
+}
+
+void SaveOptionsAtExit(const std::string &path, ProgramOptions &options, UserPrompts &prompts) {
+    const char *caption = "Write options file";
+    if (!options.ReadFromFile()) {
+        PromptAnswer answer = prompts.Ask(
+            "The options were not loaded from TARVISH.OPT. Do you want to save the current options in a new file?",
+            caption, PromptButtons::YesNo, PromptAnswer::Yes);
+        if (answer != PromptAnswer::Yes) return;
+        options.version = kVersion302;
+    }
+    // A first run has no per-user folder yet.
+    std::error_code ec;
+    std::filesystem::create_directories(FolderOf(path), ec);
+    switch (WriteOptions(path, options)) {
+    case WriteOptionsResult::Written:
+        break;
+    case WriteOptionsResult::ReadOnly:
+        prompts.Tell("Unable to save any option changes. The drive containing TARVISH.OPT may be read-only.",
+                     caption, PromptIcon::Information);
+        break;
+    case WriteOptionsResult::Failed:
+        prompts.Tell("Write error", caption, PromptIcon::Exclamation);
+        break;
+    }
 }

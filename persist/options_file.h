@@ -38,3 +38,14 @@ bool WriteOptionsTo(ByteSink &sink, const ProgramOptions &options);
 double TextThreshold(const TreeOptions &tree);
 
 inline constexpr const char *kOptionsMagic = "##FamTree_OPT##";
+
+class UserPrompts;
+
+// Where the options file lives: the per-user folder.
+std::string OptionsFilePath();
+
+// Start-up: reads the file, or sets the defaults and tells why.
+void LoadOptionsAtStart(const std::string &path, ProgramOptions &options, UserPrompts &prompts);
+// Exit: writes the file, asking first when the options are defaults (then
+// version 3.02). A read-only place is told about; other failures say "Write error".
+void SaveOptionsAtExit(const std::string &path, ProgramOptions &options, UserPrompts &prompts);

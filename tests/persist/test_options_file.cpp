@@ -230,3 +230,51 @@ TEST_F(OptionsFile, ReadOnlyPlacesAreReportedAndLeftAlone) {
 }
 
 }  // namespace
+
+#include "../model/model_fixture.h"
+
+namespace {
+
+TEST_F(OptionsFile, FirstRunAsksAtExitAndLaterRunsDoNot) {
+    ScriptedPrompts prompts;
+    ProgramOptions options;
+    options.snapToGrid = 1;
+    const std::string nested = (dir / "new-folder" / "TARVISH.OPT").string();
+    LoadOptionsAtStart(nested, options, prompts);
+    ASSERT_EQ(prompts.told.size(), 1u);
+    EXPECT_EQ(prompts.told[0].text, "Error reading file... Options have been reset to defaults.");
+    EXPECT_EQ(prompts.told[0].caption, "Read options file");
+    EXPECT_EQ(options.snapToGrid, 0);  // defaults
+
+    // No: nothing written.
+    prompts.answers = {PromptAnswer::No};
+    SaveOptionsAtExit(nested, options, prompts);
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(prompts.asked[0].text, "The options were not loaded from TARVISH.OPT. Do you want to save the "
+                                     "current options in a new file?");
+    EXPECT_FALSE(fs::exists(nested));
+    // Yes: written with 3.02, the folder made on the way.
+    prompts.answers = {PromptAnswer::Yes};
+    SaveOptionsAtExit(nested, options, prompts);
+    ProgramOptions read;
+    ASSERT_EQ(ReadOptions(nested, read), kOptionsRead);
+    EXPECT_TRUE(read.version == kVersion302);
+
+    // Read from the file, a version 3.0 file is written back silently as 3.0.
+    read.version = kVersion300;
+    read.snapToGrid = 1;
+    ASSERT_EQ(WriteOptions(nested, read), WriteOptionsResult::Written);
+    ProgramOptions loaded;
+    prompts.told.clear();
+    LoadOptionsAtStart(nested, loaded, prompts);
+    EXPECT_TRUE(prompts.told.empty());
+    loaded.timelineWidth = 500;
+    SaveOptionsAtExit(nested, loaded, prompts);
+    EXPECT_EQ(prompts.asked.size(), 2u);  // no new question
+    ProgramOptions again;
+    ASSERT_EQ(ReadOptions(nested, again), kOptionsRead);
+    EXPECT_TRUE(again.version == kVersion300);
+    EXPECT_EQ(again.timelineWidth, 500);
+}
+
+}  // namespace
