@@ -100,6 +100,7 @@ void Exporter::Submitter() {
 void Exporter::LongText(int level, const char *tag, const std::string &text, bool repeatTag) {
     const std::string head = Number(level) + " " + tag + " ";
     const std::string cont = Number(level + 1) + " CONT ";
+    const std::string conc = Number(level + 1) + " CONC ";
     std::size_t start = 0;
     bool first = true;
     while (start <= text.size()) {
@@ -108,9 +109,12 @@ void Exporter::LongText(int level, const char *tag, const std::string &text, boo
         std::string_view rest(text.data() + start, end - start);
         if (first || !rest.empty()) {
             std::string line = first || repeatTag ? head : cont;
-            bool firstPiece = true;
+            std::string prefix = line;
             do {
                 std::string_view piece = rest;
+                // A piece cut inside a word goes on with CONC, so that no
+                // reader puts a blank into the word.
+                bool hardCut = false;
                 if (rest.size() > kPieceMax) {
                     std::size_t blank = 0;
                     for (std::size_t k = kPieceMax - 1; k >= 1; --k)
@@ -124,12 +128,13 @@ void Exporter::LongText(int level, const char *tag, const std::string &text, boo
                     } else {
                         piece = rest.substr(0, kPieceMax);
                         rest.remove_prefix(kPieceMax);
+                        hardCut = true;
                     }
                 } else {
                     rest = std::string_view();
                 }
-                out_.Line((firstPiece ? line : cont) + std::string(piece));
-                firstPiece = false;
+                out_.Line(prefix + std::string(piece));
+                prefix = hardCut ? conc : cont;
             } while (!rest.empty());
         }
         first = false;

@@ -40,19 +40,22 @@ bool GedcomLineWriter::Create() {
 }
 
 std::uint64_t GedcomLineWriter::FreeSpace() {
-    if (sinceCheck_ >= knownFree_ || sinceCheck_ >= kRecheckBytes) {
-        knownFree_ = freeSpace_(directory_);
-        sinceCheck_ = 0;
-    }
+    if (sinceCheck_ >= knownFree_ || sinceCheck_ >= kRecheckBytes) Recheck();
     return knownFree_ - sinceCheck_;
+}
+
+void GedcomLineWriter::Recheck() {
+    // What is still in the buffer is not on the disk yet.
+    Flush();
+    knownFree_ = freeSpace_(directory_);
+    sinceCheck_ = 0;
 }
 
 bool GedcomLineWriter::Reserve(std::uint64_t n) {
     while (ok_) {
         if (FreeSpace() >= n) return true;
         // Ask the file system itself before giving up on this disk.
-        knownFree_ = freeSpace_(directory_);
-        sinceCheck_ = 0;
+        Recheck();
         if (knownFree_ >= n) return true;
         if (!NextVolume()) return false;
     }
@@ -76,8 +79,7 @@ bool GedcomLineWriter::NextVolume() {
         if (file_) break;
     }
     progress_.ShowStatusText("Writing file " + name);
-    knownFree_ = freeSpace_(directory_);
-    sinceCheck_ = 0;
+    Recheck();
     return true;
 }
 
@@ -100,7 +102,8 @@ bool GedcomLineWriter::Line(std::string_view text, bool hasXref) {
 
 bool GedcomLineWriter::Flush() {
     if (buffer_.empty() || !file_) return ok_;
-    if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) {
+    if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size() ||
+        std::fflush(file_) != 0) {
         ok_ = false;
         writeFailed_ = true;
     }

@@ -33,6 +33,7 @@ private:
     bool Flush();
     bool NextVolume();
     std::uint64_t FreeSpace();
+    void Recheck();
 
     std::string path_;
     UserPrompts &prompts_;

@@ -1,0 +1,82 @@
+// Helpers of the GEDCOM tests: scripted prompts and imports of small texts.
+#pragma once
+
+#include "gedcom/gedcom_import.h"
+#include "model/family_tree.h"
+#include "model/model_context.h"
+#include "model/progress.h"
+#include "model/records.h"
+#include "model/report_labels.h"
+#include "model/user_prompts.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+class ScriptedPrompts : public UserPrompts {
+public:
+    void Tell(std::string_view text, std::string_view caption, PromptIcon) override {
+        told.push_back(std::string(caption) + "|" + std::string(text));
+    }
+    PromptAnswer Ask(std::string_view text, std::string_view, PromptButtons,
+                     PromptAnswer) override {
+        asked.emplace_back(text);
+        if (answers.empty()) return PromptAnswer::Cancel;
+        PromptAnswer a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    std::vector<std::string> told, asked;
+    std::deque<PromptAnswer> answers;
+};
+
+// Labels as TARVISH.INI delivers them for the log lines of event dates.
+inline ModelContext TestContext() {
+    ModelContext context;
+    const char *keys[6] = {"Born", "Baptised", "Died", "Buried", "Married", "Divorced"};
+    for (int i = 0; i < 6; ++i) context.labels.labels[std::size_t(i)] = keys[i];
+    return context;
+}
+
+struct Imported {
+    int result = -1;
+    std::string log;
+    ImportSummary summary;
+    ScriptedPrompts prompts;
+};
+
+// Imports GEDCOM text (lines joined with CR LF by the caller or not) into tree.
+inline Imported ImportText(const std::string &text, FamilyTree &tree,
+                           ImportOptions options = ImportOptions(),
+                           const std::string &path = "/nonexistent/TEST.GED") {
+    static const ModelContext context = TestContext();
+    Imported out;
+    std::string_view bytes(text);
+    GedcomImportRequest request;
+    request.path = path;
+    request.bytes = &bytes;
+    options.displayHeaderAndSubmitter = false;
+    request.options = options;
+    request.logText = &out.log;
+    request.context = &context;
+    request.userField1Tag = "_MIL";
+    NoProgress progress;
+    out.result = ImportGedcom(request, tree, out.prompts, progress, &out.summary);
+    return out;
+}
+
+// Lines joined with LF, the last one ended too.
+inline std::string Lines(std::initializer_list<const char *> lines) {
+    std::string s;
+    for (const char *l : lines) {
+        s += l;
+        s += '\n';
+    }
+    return s;
+}
+
+inline std::string Gedcom(std::initializer_list<const char *> body) {
+    return "0 HEAD\n1 CHAR ANSI\n" + Lines(body) + "0 TRLR\n";
+}
+
+inline Person *Only(FamilyTree &tree, int n = 1) { return tree.FindPerson(std::uint16_t(n)); }
