@@ -29,7 +29,14 @@ bool SafeSave::Begin(const std::string &target) {
     }
     // Keep the permissions an existing target had; mkstemp makes the file private.
     struct stat st {};
-    mode_t mode = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+    mode_t mode;
+    if (::stat(target.c_str(), &st) == 0) {
+        mode = st.st_mode & 07777;
+    } else {
+        mode_t mask = ::umask(0);  // reading the mask means setting it
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
     ::fchmod(fd, mode);
     temporary_ = name.data();
     sink_.AdoptDescriptor(fd);

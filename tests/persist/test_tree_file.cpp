@@ -11,6 +11,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -332,9 +333,16 @@ TEST_F(TreeFilesFlow, SaveAsThenSaveThenOpen) {
                   (Bytes{50, 0}));
     });
 
+    // A new file gets the usual permissions; saving again keeps the ones the user set.
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms(0666 & ~mask));
+    fs::permissions(path, fs::perms(0600));
+
     // Saving again onto the same file reads the lists from it and writes the same bytes.
     ASSERT_TRUE(files.SaveTreeTo(path, nullptr));
     EXPECT_EQ(ReadBytes(path), saved);
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms(0600));
     EXPECT_EQ(folder.Files().size(), 2u);  // the tree and the scratch file, no leftovers
 
     FamilyTree other;
