@@ -21,7 +21,8 @@ const char *const kStoppedText = "Operation terminated by user";
 
 std::string UpperKey(std::string_view xref) {
     std::string key(xref);
-    for (char &c : key) c = char(std::toupper(static_cast<unsigned char>(c)));
+    for (char &c : key)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
     return key;
 }
 
@@ -102,6 +103,8 @@ int GedcomImporter::Run(ImportSummary *summary) {
         log_.Create(logPath);
     }
     StartProgress(request_.path);
+    // About one xref for every 150 bytes of a typical file; saves rehashing.
+    xrefs_.reserve(std::size_t(std::min<std::uint64_t>(source_.Size() / 150, 1 << 15)));
     if (options_.importIntoCurrentTree) {
         imported_.lastPersonCode = tree_.lastPersonCode;
         imported_.lastFamilyCode = tree_.lastFamilyCode;
@@ -180,7 +183,10 @@ bool GedcomImporter::ContinueOnNextVolume() {
 
 GedcomImporter::XrefEntry &GedcomImporter::Entry(const std::string &xref) {
     auto [it, added] = xrefs_.try_emplace(UpperKey(xref));
-    if (added) it->second.xref = xref;
+    if (added) {
+        it->second.xref = xref;
+        ++undefined_;
+    }
     return it->second;
 }
 
@@ -249,7 +255,7 @@ void GedcomImporter::DropLooseCanvasData() {
 }
 
 void GedcomImporter::ReleaseXrefs(bool logUndefined) {
-    if (logUndefined) {
+    if (logUndefined && undefined_ > 0) {
         std::vector<std::pair<const std::string *, const XrefEntry *>> undefined;
         for (const auto &[key, entry] : xrefs_)
             if (!entry.record) undefined.emplace_back(&key, &entry);

@@ -149,7 +149,7 @@ void GedcomImporter::HandleIndividual(const GedcomNode &record) {
     auto *person = static_cast<Person *>(
         imported_.Insert(std::make_unique<Person>(RecordCode{PersonKind, number}, 0, "", nullptr)));
     if (!person) return;
-    Entry(record.xref).record = person;
+    Define(Entry(record.xref), person);
 
     std::unique_ptr<DateValue> nameDate;
     for (const GedcomNode &child : record.children) {
@@ -222,7 +222,7 @@ void GedcomImporter::HandleFamily(const GedcomNode &record) {
     auto *family = static_cast<Family *>(
         imported_.Insert(std::make_unique<Family>(RecordCode{FamilyKind, number}, nullptr)));
     if (!family) return;
-    if (!record.xref.empty()) Entry(record.xref).record = family;
+    if (!record.xref.empty()) Define(Entry(record.xref), family);
     familyLinks_.push_back(FamilyLinks{family, nullptr, nullptr, {}});
     // Index, not reference: a reference into the list could move.
     const std::size_t linksAt = familyLinks_.size() - 1;

@@ -57,6 +57,11 @@ private:
     void ReleaseXrefs(bool logUndefined);
     void Install();
     XrefEntry &Entry(const std::string &xref);
+    // Gives the entry its record; every record is defined once.
+    void Define(XrefEntry &entry, TreeRecord *record) {
+        if (!entry.record) --undefined_;
+        entry.record = record;
+    }
     XrefEntry *FindEntry(const std::string &xref);
 
     // import_records.cpp
@@ -97,6 +102,7 @@ private:
     const ReportLabels *labels_;
 
     std::unordered_map<std::string, XrefEntry> xrefs_;
+    std::size_t undefined_ = 0;  // entries without a record
     std::vector<FamilyLinks> familyLinks_;
     std::vector<PersonLink> personLinks_;
     bool ownFile_ = false;
