@@ -1,0 +1,191 @@
+#include "treeview/canvas_painter.h"
+
+#include "model/family_tree.h"
+#include "model/records.h"
+
+#include <QPainter>
+#include <QPen>
+#include <QRect>
+#include <QString>
+
+#include <cmath>
+
+namespace {
+
+// '#' is the figure, '.' the box fill behind it.
+const char *const kMalePicture[9] = {
+    "..###..", "..###..", "...#...", ".#####.", "#.###.#",
+    "..###..", "..#.#..", "..#.#..", ".##.##.",
+};
+const char *const kFemalePicture[9] = {
+    "..###..", "..###..", "...#...", ".#####.", "#.###.#",
+    "..###..", ".#####.", "#######", "..#.#..",
+};
+
+QString BoxText(const std::string &text) {
+    // Windows-1252 to Unicode; the box texts are short.
+    QString out;
+    out.reserve(qsizetype(text.size()));
+    for (unsigned char c : text) {
+        static const char16_t kHigh[32] = {
+            0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+            0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
+            0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+            0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
+        out.append(QChar(c >= 0x80 && c < 0xA0 ? kHigh[c - 0x80] : char16_t(c)));
+    }
+    return out;
+}
+
+}  // namespace
+
+QImage MarkerPicture(MarkerKind kind, bool monochrome) {
+    const bool male = kind == kMarkerMale || kind == kMarkerMaleSelected;
+    const bool selected = kind == kMarkerMaleSelected || kind == kMarkerFemaleSelected;
+    QColor figure, ground;
+    if (monochrome) {
+        figure = selected ? Qt::white : Qt::black;
+        ground = selected ? Qt::black : Qt::white;
+    } else {
+        figure = male ? QColor(0, 0, 255) : QColor(255, 0, 255);
+        ground = selected ? QColor(0, 255, 0) : QColor(192, 192, 192);
+    }
+    QImage image(7, 9, QImage::Format_RGB32);
+    const char *const *rows = male ? kMalePicture : kFemalePicture;
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 7; ++x) image.setPixelColor(x, y, rows[y][x] == '#' ? figure : ground);
+    return image;
+}
+
+CanvasLook CanvasLook::Make(bool monochrome, const QColor &windowColour, const QColor &textColour) {
+    CanvasLook look;
+    look.monochrome = monochrome;
+    if (monochrome) {
+        look.maleLine = look.femaleLine = Qt::black;
+        look.boxFill = QBrush(Qt::white);
+        look.selectedFill = QBrush(Qt::black);
+        look.selectedTextColour = Qt::white;
+    } else {
+        const QRgb window = windowColour.rgb() & 0xFFFFFF;
+        look.maleLine = window == 0x0000FF ? QColor(0, 0, 128) : QColor(0, 0, 255);
+        look.femaleLine = window == 0xFF00FF ? QColor(128, 0, 128) : QColor(255, 0, 255);
+        look.boxFill = QBrush(QColor(192, 192, 192));
+        look.selectedFill = QBrush(QColor(0, 255, 0));
+        look.selectedTextColour = textColour;
+    }
+    look.textColour = textColour;
+    for (int k = 0; k < 4; ++k) look.markers[k] = MarkerPicture(MarkerKind(k), monochrome);
+    return look;
+}
+
+QRect CanvasToDevice(int left, int top, int right, int bottom, double scale, QPoint scroll) {
+    const int l = int(std::lround(left * scale)) - scroll.x();
+    const int t = int(std::lround(top * scale)) - scroll.y();
+    const int r = int(std::lround(right * scale)) - scroll.x();
+    const int b = int(std::lround(bottom * scale)) - scroll.y();
+    return QRect(QPoint(l, t), QPoint(r - 1, b - 1));
+}
+
+namespace {
+
+class Painter {
+public:
+    Painter(QPainter &p, const CanvasScene &scene, const QRect &exposed)
+        : p_(p), s_(scene), exposed_(exposed),
+          withText_(scene.scale >= scene.textThreshold),
+          penWidth_(std::max(1, int(std::lround(2 * scene.scale)))),
+          rounded_(8 * scene.scale >= 1.5) {}
+
+    void Run() {
+        p_.save();
+        p_.setRenderHint(QPainter::Antialiasing, false);
+        p_.translate(-s_.scroll.x(), -s_.scroll.y());
+        p_.scale(s_.scale, s_.scale);
+        p_.setFont(s_.boxFont);
+        s_.tree->ForEach([this](const TreeRecord &record) {
+            if (record.IsPerson()) Lines(static_cast<const Person &>(record));
+            else Box(static_cast<const Family &>(record));
+        });
+        p_.restore();
+    }
+
+private:
+    bool Meets(int l, int t, int r, int b, int margin) const {
+        QRect d = CanvasToDevice(l, t, r, b, s_.scale, s_.scroll);
+        return d.adjusted(-margin, -margin, margin, margin).intersects(exposed_);
+    }
+
+    static const std::optional<CanvasPoint> &PointFor(const Person &person, const Family &f) {
+        return person.sex == 1 ? f.fatherPoint : f.motherPoint;
+    }
+
+    void Lines(const Person &person) {
+        if (!person.childPoint || (person.sex != 1 && person.sex != 2)) return;
+        const CanvasPoint c = person.childPoint.value();
+        int l = c.x, r = c.x, t = c.y, b = c.y;
+        bool any = false;
+        for (const Family *f : person.marriages) {
+            const auto &point = PointFor(person, *f);
+            if (!point) continue;
+            any = true;
+            l = std::min<int>(l, point->x), r = std::max<int>(r, point->x);
+            t = std::min<int>(t, point->y - 10), b = std::max<int>(b, point->y - 10);
+        }
+        if (!any || !Meets(l, t, r, b + 2, penWidth_ + 1)) return;
+        QPen pen(person.sex == 1 ? s_.look->maleLine : s_.look->femaleLine);
+        pen.setWidth(penWidth_);
+        pen.setCosmetic(true);
+        p_.setPen(pen);
+        for (const Family *f : person.marriages) {
+            const auto &point = PointFor(person, *f);
+            if (point) p_.drawLine(c.x, c.y + 1, point->x, point->y - 10);
+        }
+    }
+
+    void Box(const Family &f) {
+        if (!f.boxRect) return;
+        const BoxRect &r = *f.boxRect;
+        if (!Meets(r.left, r.top, r.right, r.bottom, 1)) return;
+        const CanvasLook &look = *s_.look;
+        p_.setPen(QPen(Qt::black, 0));
+        p_.setBrush(f.isSelected ? look.selectedFill : look.boxFill);
+        const QRectF outline(r.left, r.top, r.right - r.left - 1, r.bottom - r.top - 1);
+        if (rounded_) p_.drawRoundedRect(outline, 8, 8);
+        else p_.drawRect(outline);
+        if (!withText_) return;
+
+        p_.setPen(f.isSelected ? look.selectedTextColour : look.textColour);
+        // The rectangles clip the texts to the box.
+        const int width = r.right - r.left;
+        const int lineTop = r.top + s_.metrics.lineHeight + 1;
+        p_.drawText(QRect(r.left, r.top + 1, width, r.bottom - r.top - 1),
+                    Qt::AlignHCenter | Qt::AlignTop, BoxText(f.boxCodeText));
+        p_.drawText(QRect(r.left, lineTop, width, std::max(0, r.bottom - lineTop)),
+                    Qt::AlignHCenter | Qt::AlignTop, BoxText(f.boxNamesText));
+
+        const int offset = f.isSelected ? 2 : 0;
+        Marker(f.fatherPoint, f.father, offset);
+        Marker(f.motherPoint, f.mother, offset);
+        for (const Person *child : f.children) Marker(child->childPoint, child, offset);
+    }
+
+    void Marker(const std::optional<CanvasPoint> &point, const Person *person, int offset) {
+        if (!point || !person || (person->sex != 1 && person->sex != 2)) return;
+        const QImage &image = s_.look->markers[(person->sex == 1 ? kMarkerMale : kMarkerFemale) + offset];
+        p_.drawImage(QRect(point->x - 4, point->y - 9, 7, 9), image);
+    }
+
+    QPainter &p_;
+    const CanvasScene &s_;
+    QRect exposed_;
+    bool withText_;
+    int penWidth_;
+    bool rounded_;
+};
+
+}  // namespace
+
+void PaintCanvas(QPainter &painter, const CanvasScene &scene, const QRect &exposed) {
+    if (!scene.tree || !scene.look) return;
+    Painter(painter, scene, exposed).Run();
+}
