@@ -327,6 +327,22 @@ private slots:
         QCOMPARE(int(a->boxRect->left), 100 + (w - 1 + 60) - 110);
     }
 
+    void autoScrollAtHalfScaleKeepsTheBoxUnderThePointer() {
+        CanvasFixture fx;
+        Family *a = fx.AddFamily(nullptr, nullptr);
+        fx.Place(a, 100, 100);
+        TreeView &view = fx.View(QSize(600, 400));
+        view.SetZoom(0.5);
+        view.ScrollToDevice(0, 0);
+        fx.Press({110, 110});
+        const int w = view.viewport()->width();
+        fx.MoveToViewport(QPoint(w + 20, 55));
+        QCOMPARE(view.ScrollPosition().x(), 30);
+        QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, QPoint(w - 1, 55));
+        // 30 scrolled pixels are 60 canvas units at 50 %.
+        QCOMPARE(int(a->boxRect->left), view.ToCanvas(QPoint(w - 1, 55)).x() - 10);
+    }
+
     void textsAndMarkersFromTheThreshold() {
         CanvasFixture fx;
         Family *a = fx.AddFamily(fx.AddPerson(1, "Able"), fx.AddPerson(2, "Cole"), 2);
