@@ -1,0 +1,177 @@
+#include "app/gedcom_dialogs.h"
+
+#include "app/common/modal.h"
+#include "app/common/qt_text.h"
+#include "persist/tree_options.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Control numbers become object names: radio101, check103, edit105.
+template <class W> W *Named(W *widget, int id) {
+    const char *prefix = qobject_cast<QRadioButton *>(widget) ? "radio"
+                         : qobject_cast<QCheckBox *>(widget)  ? "check"
+                                                              : "edit";
+    widget->setObjectName(QString::fromLatin1(prefix) + QString::number(id));
+    return widget;
+}
+
+QDialogButtonBox *StandardButtons(QDialog *dialog, int helpContext) {
+    auto flags = QDialogButtonBox::Ok | QDialogButtonBox::Cancel;
+    if (helpContext) flags |= QDialogButtonBox::Help;
+    auto *buttons = new QDialogButtonBox(flags, dialog);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("button1"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("button2"));
+    if (helpContext) buttons->button(QDialogButtonBox::Help)->setObjectName(QStringLiteral("button998"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    QObject::connect(buttons, &QDialogButtonBox::helpRequested, dialog,
+                     [helpContext] { ShowHelp(helpContext); });
+    return buttons;
+}
+
+// Multi-line fields hold CR LF paragraph ends, as the export writes them.
+QString FromStored(const std::string &text) {
+    return FromWindows1252(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+std::string ToStored(const QString &text) {
+    QString copy = text;
+    return ToWindows1252(copy.replace(u'\n', QStringLiteral("\r\n")));
+}
+
+// Keeps a multi-line edit within its stored length.
+void LimitLength(QPlainTextEdit *edit, int max) {
+    QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [edit, max] {
+        if (int(ToStored(edit->toPlainText()).size()) <= max) return;
+        QString text = edit->toPlainText();
+        while (!text.isEmpty() && int(ToStored(text).size()) > max) text.chop(1);
+        edit->setPlainText(text);
+        edit->moveCursor(QTextCursor::End);
+    });
+}
+
+}  // namespace
+
+ImportGedcomDialog::ImportGedcomDialog(QWidget *parent, GedcomImportBlock &block)
+    : QDialog(parent), block_(block) {
+    setObjectName(QStringLiteral("dialog9501"));
+    setWindowTitle(QStringLiteral("Import GEDCOM File"));
+    auto *layout = new QVBoxLayout(this);
+    createNew_ = Named(new QRadioButton(QStringLiteral("&Create new tree"), this), 101);
+    importInto_ = Named(new QRadioButton(QStringLiteral("&Import into current tree"), this), 102);
+    storeInNotes_ = Named(new QCheckBox(QStringLiteral("&Store extra data in notes"), this), 103);
+    listInLog_ = Named(new QCheckBox(QStringLiteral("&List extra data in GEDERR.TXT"), this), 104);
+    convertDates_ = Named(new QCheckBox(QStringLiteral("Con&vert invalid dates to text"), this), 106);
+    displayHeader_ = Named(new QCheckBox(QStringLiteral("&Display file header and submitter"), this), 105);
+    for (QWidget *w : {static_cast<QWidget *>(createNew_), static_cast<QWidget *>(importInto_),
+                       static_cast<QWidget *>(storeInNotes_), static_cast<QWidget *>(listInLog_),
+                       static_cast<QWidget *>(convertDates_), static_cast<QWidget *>(displayHeader_)})
+        layout->addWidget(w);
+    layout->addWidget(StandardButtons(this, 22));
+    (block.importIntoCurrentTree ? importInto_ : createNew_)->setChecked(true);
+    storeInNotes_->setChecked(block.storeExtraInNotes);
+    listInLog_->setChecked(block.listExtraInLog);
+    convertDates_->setChecked(block.convertInvalidDates);
+    displayHeader_->setChecked(block.displayHeader);
+}
+
+void ImportGedcomDialog::accept() {
+    block_.createNewTree = createNew_->isChecked();
+    block_.importIntoCurrentTree = importInto_->isChecked();
+    block_.storeExtraInNotes = storeInNotes_->isChecked();
+    block_.listExtraInLog = listInLog_->isChecked();
+    block_.convertInvalidDates = convertDates_->isChecked();
+    block_.displayHeader = displayHeader_->isChecked();
+    QDialog::accept();
+}
+
+GedcomInfoDialog::GedcomInfoDialog(QWidget *parent, const QString &caption, const QString &text)
+    : QDialog(parent) {
+    setObjectName(QStringLiteral("dialog9500"));
+    setWindowTitle(caption);
+    auto *layout = new QVBoxLayout(this);
+    auto *edit = Named(new QPlainTextEdit(this), 101);
+    edit->setReadOnly(true);
+    edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // One tab stop at 70 dialog units (a dialog unit is a quarter of an average character).
+    edit->setTabStopDistance(70.0 * edit->fontMetrics().averageCharWidth() / 4.0);
+    edit->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    edit->setMinimumSize(460, 220);
+    layout->addWidget(edit);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("button1"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    layout->addWidget(buttons);
+}
+
+ExportGedcomDialog::ExportGedcomDialog(QWidget *parent, GedcomExportBlock &block)
+    : QDialog(parent), block_(block) {
+    setObjectName(QStringLiteral("dialog9502"));
+    setWindowTitle(QStringLiteral("Export GEDCOM file"));
+    auto *layout = new QVBoxLayout(this);
+    auto *scope = new QGroupBox(this);
+    auto *scopeLayout = new QVBoxLayout(scope);
+    all_ = Named(new QRadioButton(QStringLiteral("All &families"), scope), 101);
+    selected_ = Named(new QRadioButton(QStringLiteral("&Selected families"), scope), 102);
+    onePerson_ = Named(new QRadioButton(QStringLiteral("&One person"), scope), 103);
+    scopeLayout->addWidget(all_);
+    scopeLayout->addWidget(selected_);
+    scopeLayout->addWidget(onePerson_);
+    layout->addWidget(scope);
+    programData_ = Named(new QCheckBox(QStringLiteral("&Tarvish specific data"), this), 109);
+    objects_ = Named(new QCheckBox(QStringLiteral("&Include objects"), this), 104);
+    layout->addWidget(programData_);
+    layout->addWidget(objects_);
+    auto *submitter = new QGroupBox(QStringLiteral("Submitter"), this);
+    auto *form = new QFormLayout(submitter);
+    name_ = Named(new QLineEdit(submitter), 105);
+    name_->setMaxLength(60);
+    address_ = Named(new QPlainTextEdit(submitter), 106);
+    address_->setFixedHeight(60);
+    phone_ = Named(new QLineEdit(submitter), 107);
+    phone_->setMaxLength(60);
+    comments_ = Named(new QPlainTextEdit(submitter), 108);
+    comments_->setFixedHeight(60);
+    LimitLength(address_, 200);
+    LimitLength(comments_, 200);
+    form->addRow(QStringLiteral("&Name"), name_);
+    form->addRow(QStringLiteral("&Address"), address_);
+    form->addRow(QStringLiteral("&Phone"), phone_);
+    form->addRow(QStringLiteral("&Comments"), comments_);
+    layout->addWidget(submitter);
+    layout->addWidget(StandardButtons(this, 23));
+
+    (block.onePerson ? onePerson_ : block.selectedFamilies ? selected_ : all_)->setChecked(true);
+    programData_->setChecked(block.programData);
+    objects_->setChecked(block.includeObjects);
+    name_->setText(FromWindows1252(block.submitterName.Get()));
+    address_->setPlainText(FromStored(block.address.Get()));
+    phone_->setText(FromWindows1252(block.phone.Get()));
+    // The comments belong to one export only.
+    comments_->clear();
+    objects_->setEnabled(programData_->isChecked());
+    connect(programData_, &QCheckBox::clicked, this,
+            [this] { objects_->setEnabled(programData_->isChecked()); });
+}
+
+void ExportGedcomDialog::accept() {
+    block_.allFamilies = all_->isChecked();
+    block_.selectedFamilies = selected_->isChecked();
+    block_.onePerson = onePerson_->isChecked();
+    block_.programData = programData_->isChecked();
+    block_.includeObjects = objects_->isChecked();
+    block_.submitterName.Set(ToWindows1252(name_->text()));
+    block_.address.Set(ToStored(address_->toPlainText()));
+    block_.phone.Set(ToWindows1252(phone_->text()));
+    block_.comments.Set(ToStored(comments_->toPlainText()));
+    QDialog::accept();
+}

@@ -1,0 +1,265 @@
+#include "app/main_window.h"
+
+#include "app/app_context.h"
+#include "app/button_bar.h"
+#include "app/canvas_area.h"
+#include "app/command_ids.h"
+#include "app/command_table.h"
+#include "app/common/message_box.h"
+#include "app/common/modal.h"
+#include "app/common/qt_text.h"
+#include "app/pictures.h"
+#include "app/status_bar.h"
+#include "model/program_strings.h"
+#include "model/report_labels.h"
+#include "persist/tree_file.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+
+namespace {
+
+constexpr const char *kProgramName = "Tarvish";
+
+// The client area holding the three child windows, placed by the main window.
+class Frame : public QWidget {
+public:
+    explicit Frame(std::function<void()> layout) : layout_(std::move(layout)) {
+        setObjectName(QStringLiteral("frame"));
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *) override { layout_(); }
+
+private:
+    std::function<void()> layout_;
+};
+
+const int kPersonCommands[] = {CmEditPerson, CmDeletePerson, CmPersonNotes, CmPersonObjects,
+                               CmPeopleInLimbo};
+const int kFamilyCommands[] = {CmEditFamily, CmDeleteFamily, CmFamilyNotes, CmFamilyObjects,
+                               CmGoToFamily, CmStartupFamily};
+const int kTreeCommands[] = {CmSelectAll, CmTextSearch, CmDateErrors, CmOnThisDay};
+
+}  // namespace
+
+MainWindow::MainWindow(AppContext &app, const QStringList &arguments) : app_(app) {
+    setObjectName(QStringLiteral("mainWindow"));
+    setWindowTitle(QString::fromLatin1(kProgramName));
+    setWindowIcon(Picture(902));
+    setFocusPolicy(Qt::StrongFocus);
+    app_.prompts.SetParent(this);
+    commands_ = std::make_unique<CommandTable>(this, [this](int id) { DispatchCommand(id); });
+    menus_ = commands_->BuildMenus(menuBar());
+    // Button-only commands still need their accelerators and triggers to reach us.
+    addAction(commands_->Action(CmZoomIn));
+    addAction(commands_->Action(CmZoomOut));
+    // The Help buttons of the dialogs open this window's help.
+    SetHelpHandler([this](const QString &file, int context) { ShowHelpTopic(file, context); });
+    SetUp(arguments);
+}
+
+MainWindow::~MainWindow() {
+    SetHelpHandler({});
+    app_.prompts.SetParent(nullptr);
+}
+
+void MainWindow::SetUp(const QStringList &arguments) {
+    firstPaintPending_ = true;
+    // The INI file: report labels, month and day names.
+    if (ReadReportLabels(app_.model.labels, app_.paths.ini, &app_.prompts))
+        LoadMonthAndDayNames(app_.model.dates, 0, 0, &app_.paths.ini);
+    frame_ = new Frame([this] { LayoutChildren(); });
+    setCentralWidget(frame_);
+    buttonBar_ = new ButtonBar(this, *commands_,
+                               [this](int command, bool pressed) { ButtonHint(command, pressed); }, frame_);
+    app_.tree.fileName = ProgramString(kStringUntitled);
+    app_.tree.hasTreeFile = false;
+    UpdateCaption();
+    dataDialogCount_ = 0;
+    app_.tree.NewTree();
+    SetPersonCommands(false);
+    SetFamilyCommands(false);
+    app_.scratch.Create();
+    LoadOptionsAtStart(app_.paths.options, app_.options, app_.prompts);
+    app_.ApplyOptions();
+    canvas_ = new CanvasArea(app_.tree, frame_);
+    canvas_->SetTextThreshold(app_.options.textThreshold);
+    statusBar_ = new StatusBar(this, frame_);
+    files_ = std::make_unique<TreeFiles>(app_.tree, app_.scratch, app_.prompts, *statusBar_);
+    const int timeline = ReadTimelineEvents(app_.paths.timeline, app_.timeline, app_.model.dates);
+    if (timeline != kTimelineRead)
+        app_.prompts.Tell(ReadTimelineMessage(timeline, app_.paths.timeline), "Read Timeline file",
+                          PromptIcon::Exclamation);
+    startupPath_ = !arguments.isEmpty() ? ToLocalPath(arguments.constFirst())
+                                        : app_.options.tree.startupFile;
+    commands_->SetChecked(CmSnapToGrid, app_.options.snapToGrid != 0);
+    checkedZoomItem_ = CmZoom100;
+    commands_->SetChecked(CmZoom100, true);
+    LayoutChildren();
+}
+
+void MainWindow::LayoutChildren() {
+    if (!frame_ || !buttonBar_ || !statusBar_ || !canvas_) return;
+    const int w = frame_->width(), h = frame_->height();
+    const int barHeight = ButtonBar::kHeight, statusHeight = statusBar_->BarHeight();
+    buttonBar_->setGeometry(-1, -1, w + 2, barHeight);
+    statusBar_->setGeometry(0, h - statusHeight + 1, w + 1, statusHeight);
+    canvas_->setGeometry(-1, -1 + barHeight - 1, w + 2, h - barHeight - statusHeight + 3);
+}
+
+bool MainWindow::event(QEvent *e) {
+    if (firstPaintPending_ && !firstPaintQueued_ && isVisible() &&
+        (e->type() == QEvent::Paint || e->type() == QEvent::UpdateRequest)) {
+        firstPaintQueued_ = true;
+        // Runs after the paint, outside its handler, since it may show dialogs.
+        QTimer::singleShot(0, this, &MainWindow::HandleFirstPaint);
+    }
+    return QMainWindow::event(e);
+}
+
+void MainWindow::HandleFirstPaint() {
+    firstPaintPending_ = false;
+    EnableCommand(CmZoomIn, false);
+    if (!startupPath_.empty()) OpenFile(startupPath_, "Open StartUp File");
+}
+
+void MainWindow::SetBusy(bool on) {
+    busy_ = on;
+    canvas_->setEnabled(!on);
+    buttonBar_->setEnabled(!on);
+    for (int m = 0; m < 5; ++m) menus_[std::size_t(m)]->menuAction()->setEnabled(!on);
+    if (!on) setFocus();
+}
+
+void MainWindow::EnableCommand(int command, bool enabled) { commands_->Enable(command, enabled); }
+
+void MainWindow::UpdateCaption() {
+    setWindowTitle(QString::fromLatin1(kProgramName) + QStringLiteral(" - [") +
+                   FromLocalPath(app_.tree.fileName) + u']');
+}
+
+void MainWindow::SetPersonCommands(bool enabled) {
+    for (int id : kPersonCommands) EnableCommand(id, enabled);
+    const bool any = app_.tree.RecordCount() > 0;
+    for (int id : kTreeCommands) EnableCommand(id, any);
+}
+
+void MainWindow::SetFamilyCommands(bool enabled) {
+    for (int id : kFamilyCommands) EnableCommand(id, enabled);
+    const bool any = app_.tree.RecordCount() > 0;
+    for (int id : kTreeCommands) EnableCommand(id, any);
+}
+
+void MainWindow::GreyIfNoPersons() {
+    if (app_.tree.HasPersons()) return;
+    for (int id : kPersonCommands) EnableCommand(id, false);
+    if (app_.tree.RecordCount() == 0) EnableCommand(CmTextSearch, false);
+}
+
+void MainWindow::GreyIfNoFamilies() {
+    if (app_.tree.HasFamilies()) return;
+    for (int id : kFamilyCommands) EnableCommand(id, false);
+    if (app_.tree.RecordCount() == 0) EnableCommand(CmTextSearch, false);
+}
+
+bool MainWindow::OpenDataDialog(const QString &caption, const std::function<void()> &run) {
+    if (dataDialogCount_ >= kMaxDataDialogs) {
+        MessageBox(this, QStringLiteral("You have opened the maximum number of Data Dialogs."),
+                   caption, PromptIcon::Exclamation, PromptButtons::Ok, PromptAnswer::Ok);
+        return false;
+    }
+    ++dataDialogCount_;
+    run();
+    --dataDialogCount_;
+    return true;
+}
+
+bool MainWindow::CanClose() {
+    if (statusBar_->ProgressActive()) return false;
+    if (!app_.tree.isChanged) return true;
+    switch (MessageBox(this, QStringLiteral("The current tree has changed. Save changes?"),
+                       QStringLiteral("Tarvish - Close File"), PromptIcon::Question,
+                       PromptButtons::YesNoCancel, PromptAnswer::Yes)) {
+    case PromptAnswer::Yes:
+        Save();
+        return true;  // whatever the save's outcome
+    case PromptAnswer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent *event) {
+    if (busy_ || !CanClose()) {
+        event->ignore();
+        return;
+    }
+    Shutdown();
+    event->accept();
+}
+
+void MainWindow::keyPressEvent(QKeyEvent *event) {
+    switch (event->key()) {
+    case Qt::Key_PageUp: canvas_->ScrollPages(0, -1); break;
+    case Qt::Key_PageDown: canvas_->ScrollPages(0, 1); break;
+    case Qt::Key_Tab: canvas_->ScrollPages(1, 0); break;
+    case Qt::Key_Backtab: canvas_->ScrollPages(-1, 0); break;
+    case Qt::Key_Left: canvas_->ScrollUnits(-CanvasArea::kLineStep, 0); break;
+    case Qt::Key_Right: canvas_->ScrollUnits(CanvasArea::kLineStep, 0); break;
+    case Qt::Key_Up: canvas_->ScrollUnits(0, -CanvasArea::kLineStep); break;
+    case Qt::Key_Down: canvas_->ScrollUnits(0, CanvasArea::kLineStep); break;
+    case Qt::Key_Home:
+        if (app_.tree.startupFamily) canvas_->ScrollToFamily(app_.tree.startupFamily);
+        break;
+    default: QMainWindow::keyPressEvent(event); return;
+    }
+    event->accept();
+}
+
+QString MainWindow::HintFor(int command) const {
+    if (command == CmTimeline) {
+        const QAction *timeline = commands_->Action(CmTimeline);
+        return timeline->isChecked() ? QStringLiteral("Hide timeline") : QStringLiteral("Show timeline");
+    }
+    if (command == CmSnapToGrid)
+        return app_.options.snapToGrid ? QStringLiteral("Snap-to grid OFF")
+                                       : QStringLiteral("Snap-to grid ON");
+    const CommandInfo *info = CommandTable::Find(command);
+    return info ? QString::fromLatin1(info->hint) : QString();
+}
+
+void MainWindow::ButtonHint(int command, bool pressed) {
+    const QString hint = HintFor(command);
+    if (hint.isEmpty()) return;
+    statusBar_->ShowStatusText(pressed ? hint : QString(), false);
+}
+
+double MainWindow::ZoomScale() const { return canvas_->Scale(); }
+
+void MainWindow::SetZoom(double scale) {
+    canvas_->SetScale(scale);
+    for (int id : {CmZoom100, CmZoom50, CmZoom25, CmZoom10, CmZoomOther}) commands_->SetChecked(id, false);
+    checkedZoomItem_ = scale == 1.0 ? CmZoom100 : scale == 0.5 ? CmZoom50 : scale == 0.25 ? CmZoom25
+                     : scale == 0.1 ? CmZoom10 : CmZoomOther;
+    commands_->SetChecked(checkedZoomItem_, true);
+    EnableCommand(CmZoomIn, scale != 1.0);
+    EnableCommand(CmZoomOut, scale != 0.1);
+}
+
+void MainWindow::ZoomIn() {
+    const double s = ZoomScale();
+    if (s == 1.0) return;
+    SetZoom(s >= 0.5 ? 1.0 : s < 0.25 ? 0.25 : 0.5);
+}
+
+void MainWindow::ZoomOut() {
+    const double s = ZoomScale();
+    if (s == 0.1) return;
+    SetZoom(s <= 0.25 ? 0.1 : s > 0.5 ? 0.5 : 0.25);
+}

@@ -1,0 +1,116 @@
+// The frame of the program: the menu, the button bar, the canvas area and
+// the status bar; the command table and its greying rules; the Open, Save,
+// New and Exit flows; closing and exit.
+#pragma once
+
+#include <QMainWindow>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class AppContext;
+class ButtonBar;
+class CanvasArea;
+class CommandTable;
+class HelpWindow;
+class QMenu;
+class StatusBar;
+class TextViewer;
+class TreeFiles;
+class TreeRecord;
+
+class MainWindow : public QMainWindow {
+public:
+    static constexpr int kMaxDataDialogs = 6;
+
+    // arguments: the program's arguments after its name; the first is a tree to open.
+    MainWindow(AppContext &app, const QStringList &arguments);
+    ~MainWindow() override;
+
+    // Operations other parts call.
+    void SetBusy(bool on);
+    bool IsBusy() const { return busy_; }
+    void EnableCommand(int command, bool enabled);
+    void UpdateCaption();
+    void SetPersonCommands(bool enabled);
+    void SetFamilyCommands(bool enabled);
+    void GreyIfNoPersons();
+    void GreyIfNoFamilies();
+    // Runs a person or family dialog unless six are open already; false when refused.
+    bool OpenDataDialog(const QString &caption, const std::function<void()> &run);
+    bool CanClose();
+    void DispatchCommand(int command);
+
+    // The open flows, as the commands and the start-up use them.
+    void OpenFile(const std::string &path, const std::string &caption);
+    bool Save();
+    bool SaveAs();
+    void NewFile();
+
+    // Zoom.
+    void SetZoom(double scale);
+    void ZoomIn();
+    void ZoomOut();
+    double ZoomScale() const;
+    int CheckedZoomItem() const { return checkedZoomItem_; }
+
+    // For the parts that come later and for tests.
+    AppContext &App() { return app_; }
+    CommandTable &Commands() { return *commands_; }
+    StatusBar *Status() const { return statusBar_; }
+    ButtonBar *Buttons() const { return buttonBar_; }
+    CanvasArea *Canvas() const { return canvas_; }
+    HelpWindow *Help();
+    TextViewer *LogViewer() const { return logViewer_; }
+    QMenu *Menu(int index) const { return menus_[std::size_t(index)]; }
+    bool FirstPaintPending() const { return firstPaintPending_; }
+    const std::string &StartupPath() const { return startupPath_; }
+    int DataDialogCount() const { return dataDialogCount_; }
+    QString HintFor(int command) const;
+
+protected:
+    bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void SetUp(const QStringList &arguments);
+    void LayoutChildren();
+    void HandleFirstPaint();
+    void ButtonHint(int command, bool pressed);
+    void AfterTreeInstalled();
+    void ImportGedcomFile(const std::string &path);
+    void ExportGedcomFile(const std::string &path, bool differs);
+    bool SaveTo(const std::string &target);
+    void ShowHelpTopic(const QString &file, int context);
+    void DeletePersonCommand();
+    void DeleteFamilyCommand();
+    void GoToFamilyCommand();
+    void CustomZoomCommand();
+    void ToggleSnapToGrid();
+    void Shutdown();
+    TreeRecord *ChooseRecord(int kind, const QString &title);
+    TreeRecord *ChooseFamilyOrSelected(const QString &title);
+
+    AppContext &app_;
+    std::unique_ptr<CommandTable> commands_;
+    std::unique_ptr<TreeFiles> files_;
+    std::array<QMenu *, 6> menus_{};
+    QWidget *frame_ = nullptr;
+    ButtonBar *buttonBar_ = nullptr;
+    CanvasArea *canvas_ = nullptr;
+    StatusBar *statusBar_ = nullptr;
+    HelpWindow *help_ = nullptr;
+    TextViewer *logViewer_ = nullptr;
+    std::string startupPath_;
+    int checkedZoomItem_ = 250;
+    int dataDialogCount_ = 0;
+    bool firstPaintPending_ = true;
+    bool firstPaintQueued_ = false;
+    bool busy_ = false;
+    bool shutDown_ = false;
+};

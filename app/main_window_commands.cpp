@@ -1,0 +1,130 @@
+// The command dispatch of the main window and the commands that pick a record.
+#include "app/main_window.h"
+
+#include "app/app_context.h"
+#include "app/canvas_area.h"
+#include "app/command_ids.h"
+#include "app/command_table.h"
+#include "app/common/message_box.h"
+#include "app/common/modal.h"
+#include "app/common/qt_text.h"
+#include "app/help_window.h"
+#include "app/small_windows.h"
+#include "app/status_bar.h"
+#include "dialogs/select_record.h"
+#include "model/records.h"
+#include "printing/file_name_dialog.h"
+
+#include <QAction>
+
+#include <cmath>
+
+void MainWindow::DispatchCommand(int command) {
+    // While a long operation runs only the Help menu answers.
+    const CommandInfo *info = CommandTable::Find(command);
+    if (busy_ && !(info && info->menu == 5)) return;
+    if (!commands_->IsBuilt(command)) return;
+    switch (command) {
+    case CmNew:
+        if (CanClose()) NewFile();
+        break;
+    case CmOpen: {
+        if (!CanClose()) break;
+        QString chosen = QStringLiteral("*.tre");
+        if (FileNameDialog(this, FileDialogKind::Open, QString(), chosen, TreeFileTypes()))
+            OpenFile(ToLocalPath(chosen), "Open File");
+        break;
+    }
+    case CmSave: Save(); break;
+    case CmSaveAs: SaveAs(); break;
+    case CmExit: close(); break;
+    case CmDeletePerson: DeletePersonCommand(); break;
+    case CmDeleteFamily: DeleteFamilyCommand(); break;
+    case CmGoToFamily: GoToFamilyCommand(); break;
+    case CmZoom100: SetZoom(1.0); break;
+    case CmZoom50: SetZoom(0.5); break;
+    case CmZoom25: SetZoom(0.25); break;
+    case CmZoom10: SetZoom(0.1); break;
+    case CmZoomOther: CustomZoomCommand(); break;
+    case CmZoomIn: ZoomIn(); break;
+    case CmZoomOut: ZoomOut(); break;
+    case CmSnapToGrid: ToggleSnapToGrid(); break;
+    case CmHelpContents: ShowHelpTopic(QStringLiteral("tarvish"), 0); break;
+    case CmHelpSearch: Help()->ShowSearch(); break;
+    case CmUsingHelp: ShowHelpTopic(QStringLiteral("tarvish"), kHelpUsingHelp); break;
+    case CmGettingStarted: ShowHelpTopic(QStringLiteral("tarvish"), 26); break;
+    case CmDialogButtons: ShowHelpTopic(QStringLiteral("tarvish"), 9); break;
+    case CmKeyboard: ShowHelpTopic(QStringLiteral("tarvish"), 24); break;
+    case CmOtherProducts: ShowHelpTopic(QStringLiteral("catalog"), 0); break;
+    case CmAbout: {
+        AboutDialog about(this);
+        RunModal(about);
+        break;
+    }
+    default: break;
+    }
+    // A checkable item follows the state, not the click.
+    if (command >= CmZoom100 && command <= CmZoomOther) SetZoom(ZoomScale());
+    commands_->SetChecked(CmSnapToGrid, app_.options.snapToGrid != 0);
+}
+
+TreeRecord *MainWindow::ChooseRecord(int kind, const QString &title) {
+    return SelectRecord(this, app_.tree, app_.model, kind, title);
+}
+
+TreeRecord *MainWindow::ChooseFamilyOrSelected(const QString &title) {
+    if (app_.tree.selection.size() == 1) return app_.tree.selection.front();
+    return ChooseRecord(FamilyKind, title);
+}
+
+void MainWindow::DeletePersonCommand() {
+    auto *person = static_cast<Person *>(ChooseRecord(PersonKind, QStringLiteral("Delete Person")));
+    if (!person) return;
+    app_.tree.DeletePerson(person);
+    app_.tree.isChanged = true;
+    canvas_->Refresh();
+    GreyIfNoPersons();
+}
+
+void MainWindow::DeleteFamilyCommand() {
+    Family *family = nullptr;
+    if (app_.tree.selection.size() == 1) {
+        if (MessageBox(this, QStringLiteral("Are you sure you want to delete this family?"),
+                       QStringLiteral("Delete Family"), PromptIcon::Question, PromptButtons::YesNo,
+                       PromptAnswer::No) != PromptAnswer::Yes)
+            return;
+        family = app_.tree.selection.front();
+    } else {
+        family = static_cast<Family *>(ChooseRecord(FamilyKind, QStringLiteral("Delete Family")));
+    }
+    if (!family) return;
+    app_.tree.DeleteFamily(family);
+    app_.tree.isChanged = true;
+    canvas_->Refresh();
+    GreyIfNoFamilies();
+}
+
+void MainWindow::GoToFamilyCommand() {
+    TreeRecord *family = ChooseRecord(FamilyKind, QStringLiteral("GoTo Family"));
+    if (family) canvas_->ScrollToFamily(family->code.number);
+}
+
+void MainWindow::CustomZoomCommand() {
+    ScaleDialog dialog(this, int(std::lround(ZoomScale() * 100)));
+    if (RunModal(dialog) == QDialog::Accepted) SetZoom(dialog.Percent() / 100.0);
+}
+
+void MainWindow::ToggleSnapToGrid() {
+    app_.options.snapToGrid = app_.options.snapToGrid ? 0 : 1;
+    commands_->SetChecked(CmSnapToGrid, app_.options.snapToGrid != 0);
+    statusBar_->ShowStatusText(app_.options.snapToGrid ? QStringLiteral("Snap-to grid is now ON")
+                                                       : QStringLiteral("Snap-to grid is now OFF"),
+                               true);
+}
+
+HelpWindow *MainWindow::Help() {
+    if (!help_) help_ = new HelpWindow(this);
+    return help_;
+}
+
+void MainWindow::ShowHelpTopic(const QString &file, int context) { Help()->ShowTopic(file, context); }

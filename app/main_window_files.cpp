@@ -1,0 +1,178 @@
+// The file flows of the main window: Open, Save, Save As, New, the GEDCOM
+// import and export around them, and what happens at exit.
+#include "app/main_window.h"
+
+#include "app/app_context.h"
+#include "app/canvas_area.h"
+#include "app/command_ids.h"
+#include "app/common/message_box.h"
+#include "app/common/modal.h"
+#include "app/common/qt_text.h"
+#include "app/gedcom_dialogs.h"
+#include "app/help_window.h"
+#include "app/small_windows.h"
+#include "app/status_bar.h"
+#include "dialogs/select_record.h"
+#include "gedcom/gedcom_export.h"
+#include "gedcom/gedcom_import.h"
+#include "model/program_strings.h"
+#include "model/records.h"
+#include "persist/tree_file.h"
+#include "printing/file_name_dialog.h"
+
+#include <QFileInfo>
+
+void MainWindow::OpenFile(const std::string &path, const std::string &caption) {
+    SetBusy(true);
+    bool importGedcom = false;
+    const TreeFiles::OpenResult result = files_->OpenTreeFile(path, caption, &importGedcom);
+    SetBusy(false);
+    if (result == TreeFiles::OpenResult::Installed) {
+        AfterTreeInstalled();
+        return;
+    }
+    if (importGedcom) ImportGedcomFile(path);
+}
+
+void MainWindow::AfterTreeInstalled() {
+    UpdateCaption();
+    SetPersonCommands(true);
+    SetFamilyCommands(true);
+    GreyIfNoPersons();
+    GreyIfNoFamilies();
+    canvas_->Refresh();
+    canvas_->ScrollToOrigin();
+    if (app_.tree.startupFamily) canvas_->ScrollToFamily(app_.tree.startupFamily);
+}
+
+void MainWindow::ImportGedcomFile(const std::string &path) {
+    const QString caption = QString::fromLatin1(kImportCaption);
+    if (!QFileInfo(FromLocalPath(path)).isReadable() || QFileInfo(FromLocalPath(path)).isDir()) {
+        MessageBox(this, QStringLiteral("File error... Cannot open this file."), caption,
+                   PromptIcon::Exclamation, PromptButtons::Ok, PromptAnswer::Ok);
+        return;
+    }
+    ImportGedcomDialog dialog(this, app_.options.tree.gedcomImport);
+    if (RunModal(dialog) != QDialog::Accepted) return;
+
+    GedcomImportRequest request;
+    request.path = path;
+    request.options = ImportOptionsFromBlock(app_.options.tree.gedcomImport);
+    request.context = &app_.model;
+    request.userField1Tag = app_.options.tree.preferences.userField1Tag.Get();
+    request.userField2Tag = app_.options.tree.preferences.userField2Tag.Get();
+    request.scratch = &app_.scratch;
+    ImportSummary summary;
+    SetBusy(true);
+    const int result = ImportGedcom(request, app_.tree, app_.prompts, *statusBar_, &summary);
+    SetBusy(false);
+    if (result == kImportCannotOpen) {
+        MessageBox(this, QStringLiteral("File error."), caption, PromptIcon::Exclamation,
+                   PromptButtons::Ok, PromptAnswer::Ok);
+        return;
+    }
+    if (result != kImportDone) return;
+    UpdateCaption();
+    SetPersonCommands(true);
+    SetFamilyCommands(true);
+    GreyIfNoPersons();
+    GreyIfNoFamilies();
+    canvas_->Refresh();
+    if (request.options.createNewTree) {
+        canvas_->ScrollToOrigin();
+        if (app_.tree.startupFamily) canvas_->ScrollToFamily(app_.tree.startupFamily);
+    }
+    if (request.options.displayHeaderAndSubmitter) {
+        if (!summary.headerText.empty()) {
+            GedcomInfoDialog info(this, QStringLiteral("GEDCOM File Header"), FromWindows1252(summary.headerText));
+            RunModal(info);
+        }
+        if (!summary.submitterText.empty()) {
+            GedcomInfoDialog info(this, QStringLiteral("GEDCOM File Submitter"),
+                                  FromWindows1252(summary.submitterText));
+            RunModal(info);
+        }
+    }
+    if (summary.logWritten &&
+        MessageBox(this, QString::fromLatin1(kViewLogQuestion), caption, PromptIcon::Question,
+                   PromptButtons::YesNo, PromptAnswer::Yes) == PromptAnswer::Yes) {
+        if (!logViewer_) logViewer_ = new TextViewer(this);
+        if (!logViewer_->ShowFile(FromLocalPath(summary.logPath)))
+            MessageBox(this, QStringLiteral("File error... Cannot open this file."), caption,
+                       PromptIcon::Exclamation, PromptButtons::Ok, PromptAnswer::Ok);
+    }
+}
+
+bool MainWindow::SaveTo(const std::string &target) {
+    const bool differs = target != app_.tree.fileName;
+    bool exportGedcom = false;
+    SetBusy(true);
+    const bool saved = files_->SaveTreeTo(target, &exportGedcom);
+    SetBusy(false);
+    if (saved) UpdateCaption();
+    if (exportGedcom) ExportGedcomFile(target, differs);
+    return saved;
+}
+
+void MainWindow::ExportGedcomFile(const std::string &path, bool differs) {
+    ExportGedcomDialog dialog(this, app_.options.tree.gedcomExport);
+    if (RunModal(dialog) != QDialog::Accepted) return;
+    GedcomExportRequest request;
+    request.path = path;
+    request.differs = differs;
+    request.options = ExportOptionsFromBlock(app_.options.tree.gedcomExport);
+    if (request.options.exportOnePerson) {
+        TreeRecord *person = ChooseRecord(PersonKind, QString::fromLatin1(kExportCaption));
+        if (!person) return;
+        request.onePerson = person->code.number;
+    }
+    request.userField1Tag = app_.options.tree.preferences.userField1Tag.Get();
+    request.userField2Tag = app_.options.tree.preferences.userField2Tag.Get();
+    request.openObjects = [this](const TreeRecord &record, std::string &bytes) {
+        return files_->OpenObjects(record, bytes);
+    };
+    SetBusy(true);
+    ExportGedcom(request, app_.tree, app_.prompts, *statusBar_);
+    SetBusy(false);
+}
+
+bool MainWindow::Save() {
+    if (!app_.tree.hasTreeFile) return SaveAs();
+    return SaveTo(app_.tree.fileName);
+}
+
+bool MainWindow::SaveAs() {
+    for (;;) {
+        QString chosen = QStringLiteral("*.tre");
+        if (!FileNameDialog(this, FileDialogKind::SaveAs, QString(), chosen, TreeFileTypes())) return false;
+        if (QFileInfo::exists(chosen)) {
+            const PromptAnswer answer =
+                MessageBox(this, QStringLiteral("This file already exists. Do you want to overwrite it?"),
+                           QStringLiteral("Save As File"), PromptIcon::Question,
+                           PromptButtons::YesNoCancel, PromptAnswer::No);
+            if (answer == PromptAnswer::No) continue;
+            if (answer != PromptAnswer::Yes) return false;
+        }
+        return SaveTo(ToLocalPath(chosen));
+    }
+}
+
+void MainWindow::NewFile() {
+    app_.tree.NewTree();
+    app_.tree.fileName = ProgramString(kStringUntitled);
+    app_.tree.isChanged = false;
+    app_.tree.hasTreeFile = false;
+    UpdateCaption();
+    SetPersonCommands(false);
+    SetFamilyCommands(false);
+    canvas_->ScrollToOrigin();
+    canvas_->Refresh();
+}
+
+void MainWindow::Shutdown() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    SaveOptionsAtExit(app_.paths.options, app_.options, app_.prompts);
+    if (help_) help_->close();
+    if (logViewer_) logViewer_->close();
+}

@@ -1,0 +1,98 @@
+#include "app/small_windows.h"
+
+#include "app/common/message_box.h"
+#include "app/common/qt_text.h"
+#include "app/pictures.h"
+
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TextViewer::TextViewer(QWidget *parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("textViewer"));
+    text_ = new QPlainTextEdit(this);
+    text_->setReadOnly(true);
+    text_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QFont mono(QStringLiteral("DejaVu Sans Mono"));
+    mono.setStyleHint(QFont::Monospace);
+    text_->setFont(mono);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(text_);
+    resize(640, 480);
+}
+
+bool TextViewer::ShowFile(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = file.readAll();
+    QString text = FromWindows1252(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    text_->setPlainText(text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    setWindowTitle(QFileInfo(path).fileName());
+    show();
+    raise();
+    return true;
+}
+
+QString TextViewer::Text() const { return text_->toPlainText(); }
+
+AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("dialogAbout"));
+    setWindowTitle(QStringLiteral("About Tarvish"));
+    auto *layout = new QVBoxLayout(this);
+    auto *top = new QHBoxLayout;
+    auto *icon = new QLabel(this);
+    icon->setPixmap(Picture(902));
+    auto *name = new QLabel(QStringLiteral("<h2>Tarvish</h2>Version 3.02<br><br>"
+                                           "A genealogy program for Linux:<br>"
+                                           "families drawn as boxes, GEDCOM exchange, reports."),
+                            this);
+    name->setObjectName(QStringLiteral("aboutText"));
+    top->addWidget(icon, 0, Qt::AlignTop);
+    top->addWidget(name, 1);
+    layout->addLayout(top);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("button1"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    layout->addWidget(buttons);
+}
+
+ScaleDialog::ScaleDialog(QWidget *parent, int percent) : QDialog(parent), percent_(percent) {
+    setObjectName(QStringLiteral("dialog2014"));
+    setWindowTitle(QStringLiteral("Custom zoom"));
+    auto *layout = new QVBoxLayout(this);
+    auto *row = new QHBoxLayout;
+    edit_ = new QLineEdit(QString::number(percent), this);
+    edit_->setObjectName(QStringLiteral("edit101"));
+    edit_->setMaxLength(8);
+    row->addWidget(edit_);
+    row->addWidget(new QLabel(QStringLiteral("%"), this));
+    layout->addLayout(row);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("button1"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("button2"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &ScaleDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+    edit_->selectAll();
+}
+
+void ScaleDialog::accept() {
+    bool ok = false;
+    const int value = edit_->text().left(8).trimmed().toInt(&ok);
+    if (!ok || value < 10 || value > 100) {
+        MessageBox(this, QStringLiteral("Scale must be a percentage between 10 and 100"),
+                   QStringLiteral("Invalid scale"), PromptIcon::Exclamation, PromptButtons::Ok,
+                   PromptAnswer::Ok);
+        edit_->setFocus();
+        edit_->selectAll();
+        return;
+    }
+    percent_ = value;
+    QDialog::accept();
+}

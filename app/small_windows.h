@@ -1,0 +1,37 @@
+// The small windows of the frame: the read-only text viewer for the GEDCOM
+// log, the About box and the custom zoom dialog.
+#pragma once
+
+#include <QDialog>
+#include <QWidget>
+
+class QLineEdit;
+class QPlainTextEdit;
+
+class TextViewer : public QWidget {
+public:
+    explicit TextViewer(QWidget *parent);
+    // Shows the file's Windows-1252 text; false when it cannot be read.
+    bool ShowFile(const QString &path);
+    QString Text() const;
+
+private:
+    QPlainTextEdit *text_;
+};
+
+class AboutDialog : public QDialog {
+public:
+    explicit AboutDialog(QWidget *parent);
+};
+
+// "Custom zoom": a percentage from 10 to 100.
+class ScaleDialog : public QDialog {
+public:
+    ScaleDialog(QWidget *parent, int percent);
+    int Percent() const { return percent_; }
+    void accept() override;
+
+private:
+    QLineEdit *edit_;
+    int percent_;
+};

@@ -1,0 +1,121 @@
+// The GEDCOM dialogs and the file-name dialog.
+#include "app/gedcom_dialogs.h"
+#include "app/common/modal.h"
+#include "persist/tree_options.h"
+#include "printing/file_name_dialog.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestAppDialogs : public QObject {
+    Q_OBJECT
+
+private slots:
+    void importDialogStoresItsChoices() {
+        GedcomImportBlock block;
+        ImportGedcomDialog dialog(nullptr, block);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Import GEDCOM File"));
+        QVERIFY(dialog.findChild<QRadioButton *>(QStringLiteral("radio101"))->isChecked());
+        dialog.findChild<QRadioButton *>(QStringLiteral("radio102"))->setChecked(true);
+        dialog.findChild<QCheckBox *>(QStringLiteral("check103"))->setChecked(true);
+        dialog.findChild<QCheckBox *>(QStringLiteral("check106"))->setChecked(false);
+        dialog.accept();
+        QCOMPARE(int(block.createNewTree), 0);
+        QCOMPARE(int(block.importIntoCurrentTree), 1);
+        QCOMPARE(int(block.storeExtraInNotes), 1);
+        QCOMPARE(int(block.convertInvalidDates), 0);
+        GedcomImportBlock untouched;
+        ImportGedcomDialog cancelled(nullptr, untouched);
+        cancelled.findChild<QCheckBox *>(QStringLiteral("check103"))->setChecked(true);
+        cancelled.reject();
+        QCOMPARE(int(untouched.storeExtraInNotes), 0);
+    }
+
+    void exportObjectsNeedProgramData() {
+        GedcomExportBlock block;
+        block.comments.Set("old comments");
+        block.submitterName.Set("A. Person");
+        ExportGedcomDialog dialog(nullptr, block);
+        dialog.show();
+        auto *programData = dialog.findChild<QCheckBox *>(QStringLiteral("check109"));
+        auto *objects = dialog.findChild<QCheckBox *>(QStringLiteral("check104"));
+        QVERIFY(programData->isChecked());
+        QVERIFY(objects->isEnabled());
+        programData->click();
+        QVERIFY(!objects->isEnabled());
+        programData->click();
+        QVERIFY(objects->isEnabled());
+        // The comments belong to one export; the rest is remembered.
+        QVERIFY(dialog.findChild<QPlainTextEdit *>(QStringLiteral("edit108"))->toPlainText().isEmpty());
+        QCOMPARE(dialog.findChild<QLineEdit *>(QStringLiteral("edit105"))->text(), QStringLiteral("A. Person"));
+        dialog.findChild<QRadioButton *>(QStringLiteral("radio103"))->setChecked(true);
+        dialog.findChild<QPlainTextEdit *>(QStringLiteral("edit106"))->setPlainText(QStringLiteral("1 Mill Lane\nHalifax"));
+        dialog.accept();
+        QCOMPARE(int(block.onePerson), 1);
+        QCOMPARE(int(block.allFamilies), 0);
+        QCOMPARE(block.address.Get(), std::string("1 Mill Lane\r\nHalifax"));
+        QCOMPARE(block.comments.Get(), std::string());
+    }
+
+    void multiLineFieldsKeepTheirLength() {
+        GedcomExportBlock block;
+        ExportGedcomDialog dialog(nullptr, block);
+        auto *address = dialog.findChild<QPlainTextEdit *>(QStringLiteral("edit106"));
+        address->setPlainText(QString(250, u'a'));
+        dialog.accept();
+        QCOMPARE(block.address.Get().size(), std::size_t(200));
+    }
+
+    void defaultExtensionFromTheType_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("tree") << QStringLiteral("/home/u/MyTree") << 0 << QStringLiteral("/home/u/MyTree.tre");
+        QTest::newRow("gedcom") << QStringLiteral("/home/u/Export") << 1 << QStringLiteral("/home/u/Export.ged");
+        QTest::newRow("dotted folder") << QStringLiteral("/home/u.v/Name") << 0 << QStringLiteral("/home/u.v/Name.tre");
+        QTest::newRow("has one") << QStringLiteral("/home/u/Old.TRE") << 1 << QStringLiteral("/home/u/Old.TRE");
+    }
+    void defaultExtensionFromTheType() {
+        QFETCH(QString, path);
+        QFETCH(int, type);
+        QFETCH(QString, result);
+        QCOMPARE(WithDefaultExtension(path, TreeFileTypes().at(type)), result);
+    }
+
+    void typeListsAreTheProgramsOwn() {
+        QCOMPARE(TreeFileTypes(), QStringList({QStringLiteral("TRE  Tarvish tree file"),
+                                               QStringLiteral("GED  PAF GEDCOM file")}));
+        QCOMPARE(TextFileTypes(), QStringList({QStringLiteral("TXT  Text file")}));
+        QCOMPARE(TypeFilter(TreeFileTypes().at(0)), QStringLiteral("TRE  Tarvish tree file (*.tre *.TRE)"));
+    }
+
+    void saveDialogAddsTheChosenTypesExtension() {
+        QTemporaryDir dir;
+        QDir::setCurrent(dir.path());
+        SetNextDialogAction([](QDialog &d) {
+            auto &dialog = static_cast<QFileDialog &>(d);
+            dialog.selectNameFilter(TypeFilter(TreeFileTypes().at(1)).simplified());
+            dialog.selectFile(QStringLiteral("Family Export"));
+            static_cast<QDialog &>(dialog).accept();
+        });
+        QString path = QStringLiteral("*.tre");
+        QVERIFY(FileNameDialog(nullptr, FileDialogKind::SaveAs, QString(), path, TreeFileTypes()));
+        QCOMPARE(path, QDir(dir.path()).absoluteFilePath(QStringLiteral("Family Export.ged")));
+    }
+
+    void cancelledDialogLeavesThePath() {
+        SetNextDialogAction([](QDialog &d) { d.reject(); });
+        QString path = QStringLiteral("*.tre");
+        QVERIFY(!FileNameDialog(nullptr, FileDialogKind::Open, QString(), path, TreeFileTypes()));
+        QCOMPARE(path, QStringLiteral("*.tre"));
+    }
+};
+
+QTEST_MAIN(TestAppDialogs)
+#include "test_app_dialogs.moc"

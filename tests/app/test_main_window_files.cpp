@@ -1,0 +1,306 @@
+// The file flows of the main window: closing a changed tree, the options at
+// exit, a cancelled load, Save As over an existing file, New, and GEDCOM.
+#include "app_fixture.h"
+
+#include "app/command_ids.h"
+#include "app/command_table.h"
+#include "app/small_windows.h"
+#include "app/status_bar.h"
+#include "model/records.h"
+#include "printing/file_name_dialog.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QRadioButton>
+
+using namespace fixture;
+
+namespace {
+
+QByteArray ReadAll(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteText(const QString &path, const QByteArray &text) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+const QByteArray kSmallGedcom =
+    "0 HEAD\r\n1 SOUR OTHER\r\n1 CHAR ANSI\r\n"
+    "0 @I1@ INDI\r\n1 NAME John /Smith/\r\n1 SEX M\r\n1 OCCU Miller\r\n"
+    "0 @I2@ INDI\r\n1 NAME Ann /Brown/\r\n1 SEX F\r\n"
+    "0 @F1@ FAM\r\n1 HUSB @I1@\r\n1 WIFE @I2@\r\n"
+    "0 @N1@ NOTE A record the import does not use\r\n"
+    "0 TRLR\r\n";
+
+}  // namespace
+
+class TestMainWindowFiles : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { QuietBoxes(); }
+
+    void closingAChangedUntitledTree_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("saveAs");  // the Save As answer; empty: cancelled
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("yes, save as cancelled") << int(PromptAnswer::Yes) << QString() << true << false;
+        QTest::newRow("yes, saved") << int(PromptAnswer::Yes) << QStringLiteral("kept.tre") << true << true;
+        QTest::newRow("no") << int(PromptAnswer::No) << QString() << true << false;
+        QTest::newRow("cancel") << int(PromptAnswer::Cancel) << QString() << false << false;
+    }
+    void closingAChangedUntitledTree() {
+        QFETCH(int, answer);
+        QFETCH(QString, saveAs);
+        QFETCH(bool, closes);
+        QFETCH(bool, saved);
+        UserFolder folder;
+        folder.WriteOptions();
+        Started s;
+        s.app.tree.AddPerson()->SetNames("DOE", "Jane");
+        s.app.tree.isChanged = true;  // as the person dialog leaves it
+        MessageBoxSeam::SetNextAnswer(PromptAnswer(answer));
+        const QString target = saveAs.isEmpty() ? QString() : folder.Path(saveAs);
+        if (PromptAnswer(answer) == PromptAnswer::Yes) SetNextFileName(target);
+        QCOMPARE(s.window->close(), closes);
+        QCOMPARE(s.window->isVisible(), !closes);
+        QVERIFY(!HasNextFileName());  // Save As was shown exactly when it should be
+        const auto shown = MessageBoxSeam::TakeShown();
+        QVERIFY(!shown.empty());
+        QCOMPARE(shown[0].text, QStringLiteral("The current tree has changed. Save changes?"));
+        QCOMPARE(shown[0].caption, QStringLiteral("Tarvish - Close File"));
+        QCOMPARE(!target.isEmpty() && QFile::exists(target), saved);
+    }
+
+    void optionsAtExit_data() {
+        QTest::addColumn<bool>("firstRun");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("first run, yes") << true << int(PromptAnswer::Yes) << true << true;
+        QTest::newRow("first run, no") << true << int(PromptAnswer::No) << true << false;
+        QTest::newRow("read from the file") << false << int(PromptAnswer::Yes) << false << true;
+    }
+    void optionsAtExit() {
+        QFETCH(bool, firstRun);
+        QFETCH(int, answer);
+        QFETCH(bool, asked);
+        QFETCH(bool, written);
+        UserFolder folder;
+        const QString optionsPath = folder.Path(QStringLiteral("TARVISH.OPT"));
+        if (!firstRun) folder.WriteOptions();
+        const QByteArray before = ReadAll(optionsPath);
+        Started s;
+        MessageBoxSeam::TakeShown();
+        s.window->Commands().Action(CmSnapToGrid)->trigger();  // a change worth keeping
+        MessageBoxSeam::SetNextAnswer(PromptAnswer(answer));
+        QVERIFY(s.window->close());
+        const auto shown = MessageBoxSeam::TakeShown();
+        const QString question = QStringLiteral(
+            "The options were not loaded from TARVISH.OPT. Do you want to save the current options in a new file?");
+        QCOMPARE(WasShown(shown, question), asked);
+        if (asked) QCOMPARE(shown[0].caption, QStringLiteral("Write options file"));
+        QCOMPARE(ReadAll(optionsPath) != before, written);
+        if (written) {
+            ProgramOptions reread;
+            QCOMPARE(ReadOptions(optionsPath.toStdString(), reread), int(kOptionsRead));
+            QCOMPARE(int(reread.snapToGrid), 1);
+        }
+    }
+
+    void escapeCancelsALoadAndKeepsTheOpenTree() {
+        UserFolder folder;
+        folder.WriteOptions();
+        Started s({SamplePath()});
+        const std::size_t records = s.app.tree.RecordCount();
+        const QString other = folder.Path(QStringLiteral("other.tre"));
+        QVERIFY(QFile::copy(SamplePath(), other));
+        // The key reaches the window while the load pumps its messages.
+        QCoreApplication::postEvent(s.window.get(),
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        s.window->OpenFile(other.toStdString(), "Open File");
+        QVERIFY(s.window->Status()->CancelRequested());
+        QCOMPARE(QString::fromStdString(s.app.tree.fileName), SamplePath());
+        QCOMPARE(s.app.tree.RecordCount(), records);
+        QCOMPARE(s.window->Status()->Text(), QStringLiteral("Operation terminated by user"));
+        QVERIFY(!s.window->IsBusy());
+        QVERIFY(MessageBoxSeam::TakeShown().empty());
+    }
+
+    void escapeForAnotherWindowDoesNotCancel() {
+        UserFolder folder;
+        folder.WriteOptions();
+        Started s;
+        QWidget other;
+        other.show();
+        QCoreApplication::postEvent(&other, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        s.window->OpenFile(SamplePath().toStdString(), "Open File");
+        QVERIFY(!s.window->Status()->CancelRequested());
+        QCOMPARE(QString::fromStdString(s.app.tree.fileName), SamplePath());
+        QCOMPARE(s.app.tree.CheckInvariants(), std::string());
+    }
+
+    void saveAsOverAnExistingFile_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("overwritten");
+        QTest::addColumn<bool>("secondSaved");
+        QTest::newRow("yes") << int(PromptAnswer::Yes) << true << false;
+        QTest::newRow("no, then another name") << int(PromptAnswer::No) << false << true;
+        QTest::newRow("cancel") << int(PromptAnswer::Cancel) << false << false;
+    }
+    void saveAsOverAnExistingFile() {
+        QFETCH(int, answer);
+        QFETCH(bool, overwritten);
+        QFETCH(bool, secondSaved);
+        UserFolder folder;
+        folder.WriteOptions();
+        Started s({SamplePath()});
+        const QString existing = folder.Path(QStringLiteral("existing.tre"));
+        const QString second = folder.Path(QStringLiteral("second.tre"));
+        WriteText(existing, "not a tree");
+        s.app.tree.FindPerson(1)->SetNames("HOLLINS", "Tom");
+        s.app.tree.isChanged = true;
+        SetNextFileName(existing);
+        MessageBoxSeam::SetNextAnswer(PromptAnswer(answer));
+        SetNextFileName(second);  // used only when the dialog comes back
+        s.window->Commands().Action(CmSaveAs)->trigger();
+        const auto shown = MessageBoxSeam::TakeShown();
+        QVERIFY(WasShown(shown, QStringLiteral("This file already exists. Do you want to overwrite it?")));
+        QCOMPARE(ReadAll(existing) != QByteArray("not a tree"), overwritten);
+        QCOMPARE(QFile::exists(second), secondSaved);
+        const bool saved = overwritten || secondSaved;
+        QCOMPARE(s.app.tree.isChanged, !saved);
+        if (saved) {
+            const QString target = overwritten ? existing : second;
+            QCOMPARE(QString::fromStdString(s.app.tree.fileName), target);
+            QCOMPARE(s.window->windowTitle(), QStringLiteral("Tarvish - [") + target + u']');
+        }
+    }
+
+    void saveOnAnUntitledTreeIsSaveAs() {
+        UserFolder folder;
+        folder.WriteOptions();
+        Started s;
+        s.app.tree.AddPerson();
+        const QString target = folder.Path(QStringLiteral("Mixed Case.tre"));
+        SetNextFileName(target);
+        s.window->Commands().Action(CmSave)->trigger();
+        QVERIFY(QFile::exists(target));  // the letter case of the name is kept
+        QVERIFY(s.app.tree.hasTreeFile);
+        QVERIFY(!s.app.tree.isChanged);
+    }
+
+    void newEmptiesTheTreeAfterTheCloseQuestion() {
+        UserFolder folder;
+        folder.WriteOptions();
+        Started s({SamplePath()});
+        s.app.tree.isChanged = true;
+        MessageBoxSeam::SetNextAnswer(PromptAnswer::No);
+        s.window->Commands().Action(CmNew)->trigger();
+        QCOMPARE(s.app.tree.RecordCount(), std::size_t(0));
+        QCOMPARE(s.window->windowTitle(), QStringLiteral("Tarvish - [Untitled]"));
+        QVERIFY(!s.app.tree.hasTreeFile);
+        QVERIFY(!s.window->Commands().Requested(CmEditFamily));
+    }
+
+    void openRefusesOtherFileTypes() {
+        UserFolder folder;
+        folder.WriteOptions();
+        Started s;
+        const QString text = folder.Path(QStringLiteral("notes.txt"));
+        WriteText(text, "hello");
+        SetNextFileName(text);
+        s.window->Commands().Action(CmOpen)->trigger();
+        const auto shown = MessageBoxSeam::TakeShown();
+        QCOMPARE(shown.size(), std::size_t(1));
+        QCOMPARE(shown[0].text, QStringLiteral("File must be a .TRE or a .GED type."));
+        QCOMPARE(shown[0].caption, QStringLiteral("Open File"));
+    }
+
+    void openingAGedcomFileImportsItAndOffersTheLog() {
+        UserFolder folder;
+        folder.WriteOptions();
+        Started s({SamplePath()});
+        const QString ged = folder.Path(QStringLiteral("Smith.ged"));
+        WriteText(ged, kSmallGedcom);
+        SetNextFileName(ged);
+        SetNextDialogAction([](QDialog &dialog) {
+            QCOMPARE(dialog.objectName(), QStringLiteral("dialog9501"));
+            dialog.findChild<QCheckBox *>(QStringLiteral("check105"))->setChecked(false);
+            dialog.accept();
+        });
+        MessageBoxSeam::SetNextAnswer(PromptAnswer::Yes);  // view the log
+        s.window->Commands().Action(CmOpen)->trigger();
+        QCOMPARE(s.app.tree.RecordCount(), std::size_t(3));
+        QCOMPARE(s.window->windowTitle(), QStringLiteral("Tarvish - [Untitled]"));
+        QVERIFY(s.app.tree.isChanged);
+        QVERIFY(s.window->Commands().Requested(CmEditFamily));
+        QCOMPARE(s.app.options.tree.gedcomImport.displayHeader, std::uint16_t(0));
+        const auto shown = MessageBoxSeam::TakeShown();
+        QVERIFY(WasShown(shown, QStringLiteral(
+            "Information was written to GEDERR.TXT during load. Do you want to view this file now?")));
+        QVERIFY(s.window->LogViewer() && s.window->LogViewer()->isVisible());
+        QVERIFY(s.window->LogViewer()->Text().contains(QStringLiteral("Record = ")));
+    }
+
+    void cancellingTheImportDialogKeepsTheTree() {
+        UserFolder folder;
+        folder.WriteOptions();
+        Started s({SamplePath()});
+        const QString ged = folder.Path(QStringLiteral("smith.GED"));
+        WriteText(ged, kSmallGedcom);
+        SetNextDialogAction([](QDialog &dialog) { dialog.reject(); });
+        s.window->OpenFile(ged.toStdString(), "Open File");
+        QCOMPARE(QString::fromStdString(s.app.tree.fileName), SamplePath());
+        QCOMPARE(s.app.tree.RecordCount(), std::size_t(52));
+    }
+
+    void saveAsGedcomExports() {
+        UserFolder folder;
+        folder.WriteOptions();
+        Started s({SamplePath()});
+        const QString ged = folder.Path(QStringLiteral("Export.ged"));
+        SetNextFileName(ged);
+        SetNextDialogAction([](QDialog &dialog) {
+            QCOMPARE(dialog.objectName(), QStringLiteral("dialog9502"));
+            dialog.accept();
+        });
+        s.window->Commands().Action(CmSaveAs)->trigger();
+        const QByteArray text = ReadAll(ged);
+        QVERIFY(text.startsWith("0 HEAD"));
+        QVERIFY(text.contains("0 TRLR"));
+        QVERIFY(text.contains("HOLLINS"));
+        // An export is no save of the tree.
+        QCOMPARE(QString::fromStdString(s.app.tree.fileName), SamplePath());
+    }
+
+    void theSampleTreeOpensWhole() {
+        UserFolder folder;
+        folder.WriteOptions();
+        Started s({SamplePath()});
+        QCOMPARE(s.app.tree.CheckInvariants(), std::string());
+        int persons = 0, families = 0, placed = 0, noted = 0;
+        s.app.tree.ForEach([&](const TreeRecord &record) {
+            if (!record.notes.empty()) ++noted;
+            if (record.IsPerson()) {
+                ++persons;
+                return;
+            }
+            ++families;
+            if (static_cast<const Family &>(record).boxRect) ++placed;
+        });
+        QVERIFY(persons >= 35 && persons <= 45);
+        QCOMPARE(placed, families);
+        QVERIFY(noted > 0);
+        QCOMPARE(int(s.app.tree.startupFamily), 1);
+    }
+};
+
+QTEST_MAIN(TestMainWindowFiles)
+#include "test_main_window_files.moc"
