@@ -142,3 +142,45 @@ TEST_F(CliFiles, ErrorsAndUsage) {
 }
 
 }  // namespace
+
+namespace {
+
+void WriteText(const std::string &path, const std::string &text) {
+    WriteBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+TEST(CliGedcom, ImportExportAndImportAgain) {
+    TempFolder folder;
+    WriteText(folder / "in.ged",
+              "0 HEAD\r\n1 CHAR ANSEL\r\n0 @I1@ INDI\r\n1 NAME John /Smith/\r\n1 SEX M\r\n"
+              "1 BIRT\r\n2 DATE 5 JAN 1850\r\n2 PLAC Leeds\r\n1 FAMS @F1@\r\n"
+              "0 @I2@ INDI\r\n1 NAME Mary /Brown/\r\n1 SEX F\r\n1 FAMS @F1@\r\n"
+              "0 @I3@ INDI\r\n1 NAME Will /Smith/\r\n1 SEX M\r\n1 FAMC @F1@\r\n"
+              "0 @F1@ FAM\r\n1 HUSB @I1@\r\n1 WIFE @I2@\r\n1 CHIL @I3@\r\n1 MARR\r\n2 DATE ABT 1872\r\n"
+              "0 TRLR\r\n");
+    const std::string tree = folder / "out.tre", log = folder / "log.txt";
+    CliRun r = Cli(folder, "import " + (folder / "in.ged") + " " + tree + " --log " + log);
+    ASSERT_EQ(r.status, 0) << Err(folder);
+    EXPECT_NE(r.out.find("persons\t3\nfamilies\t1\n"), std::string::npos) << r.out;
+
+    r = Cli(folder, "export " + tree + " " + (folder / "out.ged"));
+    ASSERT_EQ(r.status, 0) << Err(folder);
+    r = Cli(folder, "import " + (folder / "out.ged") + " " + (folder / "again.tre") + " --log " + log);
+    ASSERT_EQ(r.status, 0) << Err(folder);
+
+    // The tree that went out as GEDCOM and came back is the same tree.
+    auto first = nlohmann::json::parse(Cli(folder, "dump " + tree).out);
+    auto again = nlohmann::json::parse(Cli(folder, "dump " + (folder / "again.tre")).out);
+    EXPECT_EQ(first["persons"], again["persons"]);
+    EXPECT_EQ(first["families"], again["families"]);
+    EXPECT_EQ(first["persons"][0]["birth"]["place"], "Leeds");
+    EXPECT_EQ(first["families"][0]["marriage"]["date"]["text"], "ABT ?? ??? 1872");
+    EXPECT_EQ(first["families"][0]["children"], nlohmann::json::array({"P3"}));
+
+    // Errors: a missing input, and usage.
+    EXPECT_EQ(Cli(folder, "import " + (folder / "missing.ged") + " " + (folder / "x.tre")).status, 1);
+    EXPECT_FALSE(fs::exists(folder / "x.tre"));
+    EXPECT_EQ(Cli(folder, "export " + tree).status, 2);
+}
+
+}  // namespace
