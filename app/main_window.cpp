@@ -2,7 +2,7 @@
 
 #include "app/app_context.h"
 #include "app/button_bar.h"
-#include "app/canvas_area.h"
+#include "treeview/tree_view.h"
 #include "app/command_ids.h"
 #include "app/command_table.h"
 #include "app/common/message_box.h"
@@ -87,9 +87,13 @@ void MainWindow::SetUp(const QStringList &arguments) {
     app_.scratch.Create();
     LoadOptionsAtStart(app_.paths.options, app_.options, app_.prompts);
     app_.ApplyOptions();
-    canvas_ = new CanvasArea(app_.tree, frame_);
-    canvas_->SetTextThreshold(app_.options.textThreshold);
+    canvas_ = new TreeView(app_.tree, app_.options, app_.model, frame_);
     statusBar_ = new StatusBar(this, frame_);
+    // Placing shows its text until the click.
+    connect(canvas_, &TreeView::statusTextRequested, statusBar_,
+            [this](const QString &text) { statusBar_->ShowStatusText(text, false); });
+    // A double-click edits only while the Edit menu is enabled.
+    canvas_->SetEditAllowed([this] { return menus_[1]->menuAction()->isEnabled(); });
     files_ = std::make_unique<TreeFiles>(app_.tree, app_.scratch, app_.prompts, *statusBar_);
     const int timeline = ReadTimelineEvents(app_.paths.timeline, app_.timeline, app_.model.dates);
     if (timeline != kTimelineRead)
@@ -205,21 +209,12 @@ void MainWindow::closeEvent(QCloseEvent *event) {
 }
 
 void MainWindow::keyPressEvent(QKeyEvent *event) {
-    switch (event->key()) {
-    case Qt::Key_PageUp: canvas_->ScrollPages(0, -1); break;
-    case Qt::Key_PageDown: canvas_->ScrollPages(0, 1); break;
-    case Qt::Key_Tab: canvas_->ScrollPages(1, 0); break;
-    case Qt::Key_Backtab: canvas_->ScrollPages(-1, 0); break;
-    case Qt::Key_Left: canvas_->ScrollUnits(-CanvasArea::kLineStep, 0); break;
-    case Qt::Key_Right: canvas_->ScrollUnits(CanvasArea::kLineStep, 0); break;
-    case Qt::Key_Up: canvas_->ScrollUnits(0, -CanvasArea::kLineStep); break;
-    case Qt::Key_Down: canvas_->ScrollUnits(0, CanvasArea::kLineStep); break;
-    case Qt::Key_Home:
-        if (app_.tree.startupFamily) canvas_->ScrollToFamily(app_.tree.startupFamily);
-        break;
-    default: QMainWindow::keyPressEvent(event); return;
+    // Page keys, Tab, arrows and Home scroll the canvas unless a button is held on it.
+    if (canvas_->ScrollByKey(event->key(), event->modifiers())) {
+        event->accept();
+        return;
     }
-    event->accept();
+    QMainWindow::keyPressEvent(event);
 }
 
 QString MainWindow::HintFor(int command) const {
@@ -240,10 +235,10 @@ void MainWindow::ButtonHint(int command, bool pressed) {
     statusBar_->ShowStatusText(pressed ? hint : QString(), false);
 }
 
-double MainWindow::ZoomScale() const { return canvas_->Scale(); }
+double MainWindow::ZoomScale() const { return canvas_->ZoomScale(); }
 
 void MainWindow::SetZoom(double scale) {
-    canvas_->SetScale(scale);
+    canvas_->SetZoom(scale);
     for (int id : {CmZoom100, CmZoom50, CmZoom25, CmZoom10, CmZoomOther}) commands_->SetChecked(id, false);
     checkedZoomItem_ = scale == 1.0 ? CmZoom100 : scale == 0.5 ? CmZoom50 : scale == 0.25 ? CmZoom25
                      : scale == 0.1 ? CmZoom10 : CmZoomOther;

@@ -14,7 +14,7 @@
 
 class AppContext;
 class ButtonBar;
-class CanvasArea;
+class TreeView;
 class CommandTable;
 class HelpWindow;
 class QMenu;
@@ -63,7 +63,7 @@ public:
     CommandTable &Commands() { return *commands_; }
     StatusBar *Status() const { return statusBar_; }
     ButtonBar *Buttons() const { return buttonBar_; }
-    CanvasArea *Canvas() const { return canvas_; }
+    TreeView *Canvas() const { return canvas_; }
     HelpWindow *Help();
     TextViewer *LogViewer() const { return logViewer_; }
     QMenu *Menu(int index) const { return menus_[std::size_t(index)]; }
@@ -102,7 +102,7 @@ private:
     std::array<QMenu *, 6> menus_{};
     QWidget *frame_ = nullptr;
     ButtonBar *buttonBar_ = nullptr;
-    CanvasArea *canvas_ = nullptr;
+    TreeView *canvas_ = nullptr;
     StatusBar *statusBar_ = nullptr;
     HelpWindow *help_ = nullptr;
     TextViewer *logViewer_ = nullptr;

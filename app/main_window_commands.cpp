@@ -2,7 +2,7 @@
 #include "app/main_window.h"
 
 #include "app/app_context.h"
-#include "app/canvas_area.h"
+#include "treeview/tree_view.h"
 #include "app/command_ids.h"
 #include "app/command_table.h"
 #include "app/common/message_box.h"
@@ -41,6 +41,7 @@ void MainWindow::DispatchCommand(int command) {
     case CmDeletePerson: DeletePersonCommand(); break;
     case CmDeleteFamily: DeleteFamilyCommand(); break;
     case CmGoToFamily: GoToFamilyCommand(); break;
+    case CmSelectAll: canvas_->SelectAllFamilies(); break;
     case CmZoom100: SetZoom(1.0); break;
     case CmZoom50: SetZoom(0.5); break;
     case CmZoom25: SetZoom(0.25); break;
@@ -82,7 +83,7 @@ void MainWindow::DeletePersonCommand() {
     if (!person) return;
     app_.tree.DeletePerson(person);
     app_.tree.isChanged = true;
-    canvas_->Refresh();
+    canvas_->FlushRelayout();
     GreyIfNoPersons();
 }
 
@@ -100,7 +101,7 @@ void MainWindow::DeleteFamilyCommand() {
     if (!family) return;
     app_.tree.DeleteFamily(family);
     app_.tree.isChanged = true;
-    canvas_->Refresh();
+    canvas_->FlushRelayout();
     GreyIfNoFamilies();
 }
 

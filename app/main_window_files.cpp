@@ -3,7 +3,7 @@
 #include "app/main_window.h"
 
 #include "app/app_context.h"
-#include "app/canvas_area.h"
+#include "treeview/tree_view.h"
 #include "app/command_ids.h"
 #include "app/common/message_box.h"
 #include "app/common/modal.h"
@@ -40,9 +40,11 @@ void MainWindow::AfterTreeInstalled() {
     SetFamilyCommands(true);
     GreyIfNoPersons();
     GreyIfNoFamilies();
-    canvas_->Refresh();
-    canvas_->ScrollToOrigin();
+    canvas_->ResetCanvas();
+    canvas_->ScrollToDevice(0, 0);
     if (app_.tree.startupFamily) canvas_->ScrollToFamily(app_.tree.startupFamily);
+    // Families read without a box wait for the user's click.
+    canvas_->PlaceNewFamilies();
 }
 
 void MainWindow::ImportGedcomFile(const std::string &path) {
@@ -77,11 +79,13 @@ void MainWindow::ImportGedcomFile(const std::string &path) {
     SetFamilyCommands(true);
     GreyIfNoPersons();
     GreyIfNoFamilies();
-    canvas_->Refresh();
     if (request.options.createNewTree) {
-        canvas_->ScrollToOrigin();
+        canvas_->ResetCanvas();
+        canvas_->ScrollToDevice(0, 0);
         if (app_.tree.startupFamily) canvas_->ScrollToFamily(app_.tree.startupFamily);
     }
+    // The imported families are placed with the user's next click.
+    canvas_->PlaceNewFamilies();
     if (request.options.displayHeaderAndSubmitter) {
         if (!summary.headerText.empty()) {
             GedcomInfoDialog info(this, QStringLiteral("GEDCOM File Header"), FromWindows1252(summary.headerText));
@@ -165,8 +169,8 @@ void MainWindow::NewFile() {
     UpdateCaption();
     SetPersonCommands(false);
     SetFamilyCommands(false);
-    canvas_->ScrollToOrigin();
-    canvas_->Refresh();
+    canvas_->ResetCanvas();
+    canvas_->ScrollToDevice(0, 0);
 }
 
 void MainWindow::Shutdown() {
