@@ -14,6 +14,7 @@
 #include "dialogs/select_record.h"
 #include "model/records.h"
 #include "printing/file_name_dialog.h"
+#include "treeview/custom_zoom_dialog.h"
 
 #include <QAction>
 
@@ -111,7 +112,7 @@ void MainWindow::GoToFamilyCommand() {
 }
 
 void MainWindow::CustomZoomCommand() {
-    ScaleDialog dialog(this, int(std::lround(ZoomScale() * 100)));
+    CustomZoomDialog dialog(this, ZoomScale());
     if (RunModal(dialog) == QDialog::Accepted) SetZoom(dialog.Percent() / 100.0);
 }
 

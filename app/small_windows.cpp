@@ -62,37 +62,3 @@ AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent) {
     layout->addWidget(buttons);
 }
 
-ScaleDialog::ScaleDialog(QWidget *parent, int percent) : QDialog(parent), percent_(percent) {
-    setObjectName(QStringLiteral("dialog2014"));
-    setWindowTitle(QStringLiteral("Custom zoom"));
-    auto *layout = new QVBoxLayout(this);
-    auto *row = new QHBoxLayout;
-    edit_ = new QLineEdit(QString::number(percent), this);
-    edit_->setObjectName(QStringLiteral("edit101"));
-    edit_->setMaxLength(8);
-    row->addWidget(edit_);
-    row->addWidget(new QLabel(QStringLiteral("%"), this));
-    layout->addLayout(row);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("button1"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("button2"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &ScaleDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
-    edit_->selectAll();
-}
-
-void ScaleDialog::accept() {
-    bool ok = false;
-    const int value = edit_->text().left(8).trimmed().toInt(&ok);
-    if (!ok || value < 10 || value > 100) {
-        MessageBox(this, QStringLiteral("Scale must be a percentage between 10 and 100"),
-                   QStringLiteral("Invalid scale"), PromptIcon::Exclamation, PromptButtons::Ok,
-                   PromptAnswer::Ok);
-        edit_->setFocus();
-        edit_->selectAll();
-        return;
-    }
-    percent_ = value;
-    QDialog::accept();
-}

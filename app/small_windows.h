@@ -24,14 +24,3 @@ public:
     explicit AboutDialog(QWidget *parent);
 };
 
-// "Custom zoom": a percentage from 10 to 100.
-class ScaleDialog : public QDialog {
-public:
-    ScaleDialog(QWidget *parent, int percent);
-    int Percent() const { return percent_; }
-    void accept() override;
-
-private:
-    QLineEdit *edit_;
-    int percent_;
-};

@@ -4,11 +4,13 @@
 
 #include "app/command_ids.h"
 #include "app/command_table.h"
+#include "app/common/modal.h"
 #include "app/help_window.h"
 #include "app/status_bar.h"
 #include "dialogs/select_record.h"
 #include "model/records.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QLabel>
 #include <QTimer>
@@ -238,6 +240,23 @@ private slots:
         s.window->SetZoom(from);
         s.window->ZoomOut();
         QCOMPARE(s.window->ZoomScale(), out);
+    }
+
+    void customZoomSetsTheTypedScale() {
+        UserFolder folder;
+        folder.WriteOptions();
+        Started s;
+        SetNextDialogAction([](QDialog &dialog) {
+            auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("edit101"));
+            QVERIFY(edit);
+            edit->setText(QStringLiteral("37"));
+            auto *ok = dialog.findChild<QAbstractButton *>(QStringLiteral("button1"));
+            QVERIFY(ok);
+            ok->click();
+        });
+        s.window->Commands().Action(CmZoomOther)->trigger();
+        QCOMPARE(s.window->ZoomScale(), 0.37);
+        QVERIFY(s.window->Commands().Action(CmZoomOut)->isEnabled());
     }
 
     void zoomInFromTenPercentReachesNormalAndGreys() {
