@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -208,25 +209,46 @@ TEST_F(OptionsFile, DamagedFilesGiveTheirResultAndLeaveOptionsAlone) {
     EXPECT_EQ(ReadOptions(dir.string(), o), kOptionsUnreadable);
 }
 
-TEST_F(OptionsFile, ReadOnlyPlacesAreReportedAndLeftAlone) {
+// The checks of a read-only file and folder; 0 when all hold, else the
+// number of the first that failed.
+int CheckReadOnlyPlaces(const fs::path &dir, const std::string &path) {
     ProgramOptions o;
     o.version = kVersion302;
-    ASSERT_EQ(WriteOptions(path, o), WriteOptionsResult::Written);
-    std::vector<uint8_t> before = FileBytes(path);
+    if (WriteOptions(path, o) != WriteOptionsResult::Written) return 1;
+    const std::vector<uint8_t> before = FileBytes(path);
     o.snapToGrid = 1;
-
     ::chmod(path.c_str(), 0444);
-    if (::access(path.c_str(), W_OK) == 0) GTEST_SKIP() << "running with rights that ignore modes";
-    EXPECT_EQ(WriteOptions(path, o), WriteOptionsResult::ReadOnly);
-    EXPECT_EQ(FileBytes(path), before);
-
+    if (WriteOptions(path, o) != WriteOptionsResult::ReadOnly) return 2;
+    if (FileBytes(path) != before) return 3;
     ::chmod(path.c_str(), 0644);
     ::chmod(dir.c_str(), 0555);
-    EXPECT_EQ(WriteOptions(path, o), WriteOptionsResult::ReadOnly);
-    EXPECT_EQ(FileBytes(path), before);
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
-    EXPECT_EQ(WriteOptions((dir / "missing-folder" / "TARVISH.OPT").string(), o),
-              WriteOptionsResult::Failed);
+    if (WriteOptions(path, o) != WriteOptionsResult::ReadOnly) return 4;
+    if (FileBytes(path) != before) return 5;
+    if (std::distance(fs::directory_iterator(dir), fs::directory_iterator()) != 1) return 6;
+    if (WriteOptions((dir / "missing-folder" / "TARVISH.OPT").string(), o) != WriteOptionsResult::Failed)
+        return 7;
+    return 0;
+}
+
+TEST_F(OptionsFile, ReadOnlyPlacesAreReportedAndLeftAlone) {
+    if (::geteuid() != 0) {
+        EXPECT_EQ(CheckReadOnlyPlaces(dir, path), 0);
+        return;
+    }
+    // Modes do not bind root, so the checks run as an unprivileged user.
+    const uid_t nobody = 65534;
+    ASSERT_EQ(::chown(dir.c_str(), nobody, nobody), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgid(nobody) != 0 || ::setuid(nobody) != 0) ::_exit(100);
+        ::_exit(CheckReadOnlyPlaces(dir, path));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 100) GTEST_SKIP() << "cannot run as an unprivileged user here";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace
