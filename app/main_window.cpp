@@ -10,6 +10,7 @@
 #include "app/common/qt_text.h"
 #include "app/pictures.h"
 #include "app/status_bar.h"
+#include "dialogs/editing_context.h"
 #include "model/program_strings.h"
 #include "model/report_labels.h"
 #include "persist/tree_file.h"
@@ -94,6 +95,12 @@ void MainWindow::SetUp(const QStringList &arguments) {
             [this](const QString &text) { statusBar_->ShowStatusText(text, false); });
     // A double-click edits only while the Edit menu is enabled.
     canvas_->SetEditAllowed([this] { return menus_[1]->menuAction()->isEnabled(); });
+    connect(canvas_, &TreeView::editFamilyRequested, this, &MainWindow::EditFamilyFromCanvas);
+    editing_ = std::make_unique<EditingContext>(EditingContext{
+        app_.tree, app_.model, app_.options, app_.prompts,
+        [this](const QString &caption, const std::function<void()> &run) { return OpenDataDialog(caption, run); },
+        [this] { SetPersonCommands(app_.tree.HasPersons()); },
+        [this] { SetFamilyCommands(app_.tree.HasFamilies()); }, 0});
     files_ = std::make_unique<TreeFiles>(app_.tree, app_.scratch, app_.prompts, *statusBar_);
     const int timeline = ReadTimelineEvents(app_.paths.timeline, app_.timeline, app_.model.dates);
     if (timeline != kTimelineRead)

@@ -22,6 +22,8 @@ class StatusBar;
 class TextViewer;
 class TreeFiles;
 class TreeRecord;
+class Family;
+struct EditingContext;
 
 class MainWindow : public QMainWindow {
 public:
@@ -71,6 +73,9 @@ public:
     const std::string &StartupPath() const { return startupPath_; }
     int DataDialogCount() const { return dataDialogCount_; }
     QString HintFor(int command) const;
+    EditingContext &Editing() { return *editing_; }
+    // The family dialog on a family of the canvas (double-click).
+    void EditFamilyFromCanvas(Family *family);
 
 protected:
     bool event(QEvent *event) override;
@@ -90,6 +95,14 @@ private:
     void DeletePersonCommand();
     void DeleteFamilyCommand();
     void GoToFamilyCommand();
+    void AddPersonCommand();
+    void AddFamilyCommand();
+    void EditPersonCommand();
+    void EditFamilyCommand();
+    void NotesCommand(int kind);
+    void StartupFamilyCommand();
+    // After a data dialog opened from here: menus, layout, placing.
+    void AfterEditing();
     void CustomZoomCommand();
     void ToggleSnapToGrid();
     void Shutdown();
@@ -99,6 +112,7 @@ private:
     AppContext &app_;
     std::unique_ptr<CommandTable> commands_;
     std::unique_ptr<TreeFiles> files_;
+    std::unique_ptr<EditingContext> editing_;
     std::array<QMenu *, 6> menus_{};
     QWidget *frame_ = nullptr;
     ButtonBar *buttonBar_ = nullptr;

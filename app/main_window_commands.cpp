@@ -39,6 +39,13 @@ void MainWindow::DispatchCommand(int command) {
     case CmSave: Save(); break;
     case CmSaveAs: SaveAs(); break;
     case CmExit: close(); break;
+    case CmAddPerson: AddPersonCommand(); break;
+    case CmAddFamily: AddFamilyCommand(); break;
+    case CmEditPerson: EditPersonCommand(); break;
+    case CmEditFamily: EditFamilyCommand(); break;
+    case CmPersonNotes: NotesCommand(PersonKind); break;
+    case CmFamilyNotes: NotesCommand(FamilyKind); break;
+    case CmStartupFamily: StartupFamilyCommand(); break;
     case CmDeletePerson: DeletePersonCommand(); break;
     case CmDeleteFamily: DeleteFamilyCommand(); break;
     case CmGoToFamily: GoToFamilyCommand(); break;

@@ -1,0 +1,75 @@
+// The commands that add and edit persons and families, their notes and the
+// startup family, and what follows a data dialog opened from here.
+#include "app/main_window.h"
+
+#include "app/app_context.h"
+#include "app/common/qt_text.h"
+#include "dialogs/aliases_dialog.h"
+#include "dialogs/data_dialog.h"
+#include "dialogs/editing_context.h"
+#include "dialogs/notes_editor.h"
+#include "model/record_text.h"
+#include "model/records.h"
+#include "treeview/tree_view.h"
+
+void MainWindow::AfterEditing() {
+    SetPersonCommands(app_.tree.HasPersons());
+    SetFamilyCommands(app_.tree.HasFamilies());
+    canvas_->PlaceNewFamilies();
+}
+
+void MainWindow::AddPersonCommand() {
+    Person *person = app_.tree.AddPerson();
+    if (!person) return;
+    // A cancelled or refused dialog takes the person away again; its number stays used.
+    if (OpenPersonDialog(this, *editing_, person, 0, nullptr, true) != QDialog::Accepted)
+        app_.tree.RemoveRecord(person);
+    AfterEditing();
+}
+
+void MainWindow::AddFamilyCommand() {
+    Family *family = app_.tree.AddFamily();
+    if (!family) return;
+    if (OpenFamilyDialog(this, *editing_, family, 0, nullptr, true) != QDialog::Accepted)
+        app_.tree.RemoveRecord(family);
+    AfterEditing();
+}
+
+void MainWindow::EditPersonCommand() {
+    auto *person = static_cast<Person *>(ChooseRecord(PersonKind, QStringLiteral("Edit Person")));
+    if (!person) return;
+    OpenPersonDialog(this, *editing_, person, 0, nullptr, false);
+    AfterEditing();
+}
+
+void MainWindow::EditFamilyCommand() {
+    auto *family = static_cast<Family *>(ChooseFamilyOrSelected(QStringLiteral("Edit Family")));
+    if (!family) return;
+    OpenFamilyDialog(this, *editing_, family, 0, nullptr, false);
+    AfterEditing();
+}
+
+void MainWindow::EditFamilyFromCanvas(Family *family) {
+    // The canvas places new families itself once this returns.
+    if (!family || busy_) return;
+    OpenFamilyDialog(this, *editing_, family, 0, nullptr, false);
+    SetPersonCommands(app_.tree.HasPersons());
+    SetFamilyCommands(app_.tree.HasFamilies());
+}
+
+void MainWindow::NotesCommand(int kind) {
+    constexpr std::size_t kTextMax = 200;
+    TreeRecord *record = kind == PersonKind
+                             ? ChooseRecord(PersonKind, QStringLiteral("Person notes"))
+                             : ChooseFamilyOrSelected(QStringLiteral("Family notes"));
+    if (!record) return;
+    const std::string text =
+        record->IsPerson()
+            ? PersonText(*static_cast<Person *>(record), TextOmitEvent, kTextMax, app_.model)
+            : FamilyText(*static_cast<Family *>(record), TextOmitEvent, kTextMax, app_.model);
+    if (EditNotes(this, record->notes, QStringLiteral("NOTES - ") + FromWindows1252(text)) ==
+        QDialog::Accepted)
+        app_.tree.isChanged = true;
+}
+
+void MainWindow::StartupFamilyCommand() { EditStartupFamily(this, *editing_); }

@@ -1,0 +1,183 @@
+#include "dialogs/data_dialog.h"
+
+#include "app/common/message_box.h"
+#include "app/common/modal.h"
+#include "app/common/qt_text.h"
+#include "dialogs/bitmap_button.h"
+#include "dialogs/editing_context.h"
+#include "model/date_value.h"
+#include "model/family_tree.h"
+#include "model/model_context.h"
+#include "model/records.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace {
+
+std::vector<const TreeRecord *> &OpenStack() {
+    static std::vector<const TreeRecord *> stack;
+    return stack;
+}
+
+}  // namespace
+
+DataDialog::DataDialog(QWidget *owner, EditingContext &context, TreeRecord *record, int mode)
+    : QDialog(owner), context_(context), mode_(mode) {
+    OpenStack().push_back(record);
+}
+
+DataDialog::~DataDialog() {
+    auto &stack = OpenStack();
+    if (!stack.empty()) stack.pop_back();
+}
+
+const std::vector<const TreeRecord *> &DataDialog::OpenRecords() { return OpenStack(); }
+
+RecordRef DataDialog::Ref(TreeRecord *record) const { return RecordRef{record, record->code}; }
+
+bool DataDialog::Alive(const RecordRef &ref) const {
+    return ref.record && context_.tree.Find(ref.code.kind, ref.code.number) == ref.record;
+}
+
+bool DataDialog::Alive(const TreeRecord *record) const {
+    if (!record) return false;
+    auto it = codes_.find(record);
+    if (it == codes_.end()) return false;
+    return context_.tree.Find(it->second.kind, it->second.number) == record;
+}
+
+void DataDialog::RememberCode(const TreeRecord *record) {
+    if (record) codes_[record] = record->code;
+}
+
+bool DataDialog::ReadEvent(Event &event, QLineEdit *date, QLineEdit *place) {
+    const std::string text = ToWindows1252(date->text());
+    const DateSettings &dates = context_.model.dates;
+    DateValue value;
+    std::string message;
+    if (!TextToDateValue(value, text, dates.dateInputFormat, message, false, dates)) {
+        MessageBox(this, FromWindows1252(message), QStringLiteral("Date entry error"),
+                   PromptIcon::Exclamation, PromptButtons::Ok, PromptAnswer::Ok);
+        date->setFocus();
+        date->selectAll();
+        return false;
+    }
+    const bool blank = std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
+    event.SetDate(blank ? nullptr : &value);
+    event.place = ToWindows1252(place->text());
+    return true;
+}
+
+void DataDialog::ShowEvent(const Event &event, QLineEdit *date, QLineEdit *place) const {
+    const DateSettings &dates = context_.model.dates;
+    date->setText(FromWindows1252(
+        DateValueToText(event.date.get(), dates.dateInputFormat, true, kFieldLength, dates)));
+    place->setText(FromWindows1252(event.place));
+}
+
+void DataDialog::AddDeleteOnOk(TreeRecord *record) { deleteOnOk_.push_back(Ref(record)); }
+
+void DataDialog::AddCreatedHere(TreeRecord *record) { createdHere_.push_back(Ref(record)); }
+
+void DataDialog::DeleteWaitingRecords() {
+    const auto &open = OpenStack();
+    for (const RecordRef &ref : deleteOnOk_) {
+        if (!Alive(ref)) continue;
+        if (std::find(open.begin(), open.end(), ref.record) != open.end()) {
+            KeepRecord(ref.record);
+            continue;
+        }
+        if (ref.record->IsPerson()) context_.tree.DeletePerson(static_cast<Person *>(ref.record));
+        else context_.tree.DeleteFamily(static_cast<Family *>(ref.record));
+    }
+    deleteOnOk_.clear();
+    createdHere_.clear();
+}
+
+void DataDialog::RemoveCreatedRecords() {
+    for (const RecordRef &ref : createdHere_)
+        if (Alive(ref)) context_.tree.RemoveRecord(ref.record);
+    createdHere_.clear();
+    deleteOnOk_.clear();
+}
+
+QLineEdit *DataDialog::MakeEdit(int id, int maxLength, bool readOnly) {
+    auto *edit = new QLineEdit(this);
+    edit->setObjectName(QStringLiteral("edit%1").arg(id));
+    edit->setMaxLength(maxLength);
+    if (readOnly) {
+        edit->setReadOnly(true);
+        edit->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(192,192,192); }"));
+    }
+    return edit;
+}
+
+BitmapButton *DataDialog::MakeButton(int id, int picture) { return new BitmapButton(id, picture, this); }
+
+QPushButton *DataDialog::MakeTextButton(int id, const QString &text) {
+    auto *button = new QPushButton(text, this);
+    button->setObjectName(QStringLiteral("button%1").arg(id));
+    button->setAutoDefault(false);
+    return button;
+}
+
+QWidget *DataDialog::MakeButtonRow(int helpContext, const std::function<void()> &ok,
+                                   const std::function<void()> &notes) {
+    auto *row = new QWidget(this);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    QPushButton *okButton = MakeTextButton(1, QStringLiteral("OK"));
+    okButton->setDefault(true);
+    QPushButton *cancel = MakeTextButton(2, QStringLiteral("Cancel"));
+    notes_ = MakeTextButton(342, QStringLiteral("Notes"));
+    QPushButton *objects = MakeTextButton(346, QStringLiteral("Objects"));
+    objects->setEnabled(false);  // attached objects come later
+    QPushButton *help = MakeTextButton(998, QStringLiteral("Help"));
+    for (QPushButton *b : {okButton, cancel, notes_, objects, help}) layout->addWidget(b);
+    connect(okButton, &QPushButton::clicked, this, ok);
+    connect(cancel, &QPushButton::clicked, this, &DataDialog::reject);
+    connect(notes_, &QPushButton::clicked, this, notes);
+    connect(help, &QPushButton::clicked, this, [helpContext] { ShowHelp(helpContext); });
+    return row;
+}
+
+void DataDialog::ShowNotesState(bool hasNotes) {
+    if (!notes_) return;
+    // A record with notes shows its Notes button marked.
+    notes_->setProperty("hasNotes", hasNotes);
+    QFont font = notes_->font();
+    font.setBold(hasNotes);
+    notes_->setFont(font);
+    notes_->setText(hasNotes ? QStringLiteral("Notes \u2713") : QStringLiteral("Notes"));
+}
+
+void DataDialog::reject() {
+    if (!cancelled_) {
+        cancelled_ = true;
+        CancelEdits();
+    }
+    QDialog::reject();
+}
+
+int RunDataDialog(EditingContext &context, const QString &caption, const std::function<int()> &run) {
+    int result = QDialog::Rejected;
+    auto body = [&] { result = run(); };
+    if (context.openDataDialog) {
+        if (!context.openDataDialog(caption, body)) return QDialog::Rejected;
+        return result;
+    }
+    constexpr int kMaxDataDialogs = 6;
+    if (context.ownCount >= kMaxDataDialogs) {
+        context.prompts.Tell("You have opened the maximum number of Data Dialogs.",
+                             ToWindows1252(caption), PromptIcon::Exclamation);
+        return QDialog::Rejected;
+    }
+    ++context.ownCount;
+    body();
+    --context.ownCount;
+    return result;
+}

@@ -1,0 +1,98 @@
+// What the person and family dialogs share: the records to delete on OK and
+// to remove on Cancel, the reading of date fields, the count of open data
+// dialogs, and the checks that keep references to removed records out.
+#pragma once
+
+#include "model/record_code.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+class BitmapButton;
+class Event;
+class Family;
+class Person;
+class QLineEdit;
+class QPushButton;
+class TreeRecord;
+struct EditingContext;
+
+// A record reference with its code, so that a record removed meanwhile is
+// recognised without touching it.
+struct RecordRef {
+    TreeRecord *record = nullptr;
+    RecordCode code;
+};
+
+class DataDialog : public QDialog {
+public:
+    static constexpr int kNameLength = 59;
+    static constexpr int kFieldLength = 199;
+
+    DataDialog(QWidget *owner, EditingContext &context, TreeRecord *record, int mode);
+    ~DataDialog() override;
+
+    int Mode() const { return mode_; }
+    const std::vector<RecordRef> &DeleteOnOk() const { return deleteOnOk_; }
+    const std::vector<RecordRef> &CreatedHere() const { return createdHere_; }
+    // The records being edited by the data dialogs open now, outermost first.
+    static const std::vector<const TreeRecord *> &OpenRecords();
+
+protected:
+    EditingContext &context_;
+    int mode_;
+
+    RecordRef Ref(TreeRecord *record) const;
+    // The record is still in the tree (and is the same one).
+    bool Alive(const RecordRef &ref) const;
+    bool Alive(const TreeRecord *record) const;
+    // Codes of the records the backup refers to, taken when the dialog opens.
+    void RememberCode(const TreeRecord *record);
+
+    // Codes a date field into the event; on failure tells, selects the field
+    // and returns false (the event keeps its value).
+    bool ReadEvent(Event &event, QLineEdit *date, QLineEdit *place);
+    void ShowEvent(const Event &event, QLineEdit *date, QLineEdit *place) const;
+
+    void AddDeleteOnOk(TreeRecord *record);
+    void AddCreatedHere(TreeRecord *record);
+    // OK: removes the records waiting for it, except one still open in an
+    // outer dialog (its links are broken already).
+    void DeleteWaitingRecords();
+    // Cancel: removes the records made here.
+    void RemoveCreatedRecords();
+
+    QLineEdit *MakeEdit(int id, int maxLength, bool readOnly = false);
+    BitmapButton *MakeButton(int id, int picture);
+    QPushButton *MakeTextButton(int id, const QString &text);
+    // OK, Cancel, Notes, Objects (disabled) and Help in a row.
+    QWidget *MakeButtonRow(int helpContext, const std::function<void()> &ok,
+                           const std::function<void()> &notes);
+    void ShowNotesState(bool hasNotes);
+    void reject() override;
+    virtual void CancelEdits() = 0;
+    // A record of deleteOnOk that stays because an outer dialog edits it:
+    // the half-broken link to this dialog's record is finished instead.
+    virtual void KeepRecord(TreeRecord *record) = 0;
+
+private:
+    std::vector<RecordRef> deleteOnOk_;
+    std::vector<RecordRef> createdHere_;
+    std::map<const TreeRecord *, RecordCode> codes_;
+    QPushButton *notes_ = nullptr;
+    bool cancelled_ = false;
+};
+
+// Runs a data dialog through the context's limit; the caption is the one of
+// the refusal message. Rejected when refused.
+int RunDataDialog(EditingContext &context, const QString &caption, const std::function<int()> &run);
+
+// The person dialog (mode 0 main window, 1 father or mother, 2 child) and the
+// family dialog (mode 0, 3 opened for a child, 4 for the father, 5 for the mother).
+int OpenPersonDialog(QWidget *owner, EditingContext &context, Person *person, int mode,
+                     Family *caller, bool adding);
+int OpenFamilyDialog(QWidget *owner, EditingContext &context, Family *family, int mode,
+                     Person *caller, bool adding);
