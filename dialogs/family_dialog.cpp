@@ -130,6 +130,7 @@ void FamilyDialog::ShowParent(Role role) {
     const Person *parent = ParentOf(role);
     parents_[role]->setText(
         parent ? FromWindows1252(PersonText(*parent, TextStandard, kTextMax, context_.model)) : QString());
+    parents_[role]->setCursorPosition(0);  // show the start of a long text
     const bool allowed = mode_ != (role == Father ? 4 : 5);
     parentButtons_[role][0]->setEnabled(allowed && !parent);
     parentButtons_[role][1]->setEnabled(allowed && !parent);

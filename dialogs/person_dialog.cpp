@@ -171,6 +171,7 @@ void PersonDialog::ShowParentFamily() {
                                ? FromWindows1252(FamilyText(*person_->parentFamily, TextStandard,
                                                             kTextMax, context_.model))
                                : QString());
+    parentFamily_->setCursorPosition(0);  // show the start of a long text
     EnableParentButtons();
 }
 
