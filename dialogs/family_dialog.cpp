@@ -213,6 +213,7 @@ void FamilyDialog::IdentifyParent(Role role) {
                 : QStringLiteral("The person you have selected as Mother is not female. Do you want to make this person female now?");
         if (MessageBox(this, question, title, PromptIcon::Question, PromptButtons::YesNo,
                        PromptAnswer::No) == PromptAnswer::Yes) {
+            sexChanges_.push_back({Ref(person), person->sex});
             person->SetSex(std::uint8_t(sex));
             break;
         }
@@ -345,6 +346,7 @@ void FamilyDialog::Ok() {
     context_.tree.isChanged = true;
     DeleteWaitingRecords();
     taken_.clear();
+    sexChanges_.clear();
     if (family_->father) context_.tree.SortMarriages(family_->father);
     if (family_->mother) context_.tree.SortMarriages(family_->mother);
     if (context_.personsChanged) context_.personsChanged();
@@ -368,6 +370,10 @@ void FamilyDialog::CancelEdits() {
         context_.tree.QueueFamily(other);
     }
     taken_.clear();
+    // After the revert, so the person is no longer this family's parent; latest first.
+    for (auto it = sexChanges_.rbegin(); it != sexChanges_.rend(); ++it)
+        if (Alive(it->person)) static_cast<Person *>(it->person.record)->SetSex(it->sex);
+    sexChanges_.clear();
     RemoveCreatedRecords();
     context_.tree.QueueFamily(family_);
 }

@@ -50,6 +50,12 @@ private:
         std::size_t position;
     };
     std::vector<Taken> taken_;
+    // Persons whose sex Identify changed, with the sex they had: restored on Cancel.
+    struct SexChange {
+        RecordRef person;
+        std::uint8_t sex;
+    };
+    std::vector<SexChange> sexChanges_;
     QLineEdit *parents_[2];
     QLineEdit *dates_[2], *places_[2];
     QListWidget *children_;

@@ -382,6 +382,34 @@ private slots:
                       QStringLiteral("The person you have selected as Father is not male. Do you want to make this person male now?")));
     }
 
+    // A sex changed by Identify Father or Mother comes back on Cancel.
+    void cancelRestoresASexChangedByIdentify_data() {
+        QTest::addColumn<int>("role");  // 1 father, 2 mother
+        QTest::newRow("father") << 1;
+        QTest::newRow("mother") << 2;
+    }
+    void cancelRestoresASexChangedByIdentify() {
+        QFETCH(int, role);
+        Tree t;
+        const int oldSex = role == 1 ? 2 : 1;
+        Person *person = t.Add("KAY", "Jo", oldSex);
+        Family *f = t.Couple(nullptr, nullptr);
+        SetNextDialogAction([&](QDialog &d) {
+            ChooseCode(person->code.number);
+            MessageBoxSeam::SetNextAnswer(PromptAnswer::Yes);
+            Click(d, role == 1 ? 104 : 116);
+            QCOMPARE(int(person->sex), role);
+            QCOMPARE(role == 1 ? f->father : f->mother, person);
+            Click(d, 2);
+        });
+        QCOMPARE(OpenFamilyDialog(nullptr, t.context, f, 0, nullptr, false), int(QDialog::Rejected));
+        QVERIFY(!HasPendingDialogAction());
+        QCOMPARE(int(person->sex), oldSex);
+        QVERIFY(!f->father && !f->mother);
+        QVERIFY(person->marriages.empty());
+        QCOMPARE(t.tree.CheckInvariants(), std::string());
+    }
+
     void buttonsFollowModeAndCaller() {
         Tree t;
         Person *p = t.Add("SMITH", "John", 1);
