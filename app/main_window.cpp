@@ -96,6 +96,8 @@ void MainWindow::SetUp(const QStringList &arguments) {
     // A double-click edits only while the Edit menu is enabled.
     canvas_->SetEditAllowed([this] { return menus_[1]->menuAction()->isEnabled(); });
     connect(canvas_, &TreeView::editFamilyRequested, this, &MainWindow::EditFamilyFromCanvas);
+    // The import's log question waits until its families are placed.
+    connect(canvas_, &TreeView::placementFinished, this, &MainWindow::OfferImportLog);
     editing_ = std::make_unique<EditingContext>(EditingContext{
         app_.tree, app_.model, app_.options, app_.prompts,
         [this](const QString &caption, const std::function<void()> &run) { return OpenDataDialog(caption, run); },

@@ -89,6 +89,8 @@ private:
     void ButtonHint(int command, bool pressed);
     void AfterTreeInstalled();
     void ImportGedcomFile(const std::string &path);
+    // Asks whether to view the import log, once, if an import left it waiting.
+    void OfferImportLog();
     void ExportGedcomFile(const std::string &path, bool differs);
     bool SaveTo(const std::string &target);
     void ShowHelpTopic(const QString &file, int context);
@@ -121,6 +123,8 @@ private:
     HelpWindow *help_ = nullptr;
     TextViewer *logViewer_ = nullptr;
     std::string startupPath_;
+    // The log of the last import, until its question is asked.
+    std::string pendingLogPath_;
     int checkedZoomItem_ = 250;
     int dataDialogCount_ = 0;
     bool firstPaintPending_ = true;

@@ -35,6 +35,7 @@ void MainWindow::OpenFile(const std::string &path, const std::string &caption) {
 }
 
 void MainWindow::AfterTreeInstalled() {
+    pendingLogPath_.clear();
     UpdateCaption();
     SetPersonCommands(true);
     SetFamilyCommands(true);
@@ -74,6 +75,7 @@ void MainWindow::ImportGedcomFile(const std::string &path) {
         return;
     }
     if (result != kImportDone) return;
+    pendingLogPath_.clear();
     UpdateCaption();
     SetPersonCommands(true);
     SetFamilyCommands(true);
@@ -97,14 +99,25 @@ void MainWindow::ImportGedcomFile(const std::string &path) {
             RunModal(info);
         }
     }
-    if (summary.logWritten &&
-        MessageBox(this, QString::fromLatin1(kViewLogQuestion), caption, PromptIcon::Question,
-                   PromptButtons::YesNo, PromptAnswer::Yes) == PromptAnswer::Yes) {
-        if (!logViewer_) logViewer_ = new TextViewer(this);
-        if (!logViewer_->ShowFile(FromLocalPath(summary.logPath)))
-            MessageBox(this, QStringLiteral("File error... Cannot open this file."), caption,
-                       PromptIcon::Exclamation, PromptButtons::Ok, PromptAnswer::Ok);
+    if (summary.logWritten) {
+        pendingLogPath_ = summary.logPath;
+        // With families waiting, the question follows the placing click.
+        if (canvas_->PlacementQueue().empty()) OfferImportLog();
     }
+}
+
+void MainWindow::OfferImportLog() {
+    if (pendingLogPath_.empty()) return;
+    const std::string path = std::move(pendingLogPath_);
+    pendingLogPath_.clear();
+    const QString caption = QString::fromLatin1(kImportCaption);
+    if (MessageBox(this, QString::fromLatin1(kViewLogQuestion), caption, PromptIcon::Question,
+                   PromptButtons::YesNo, PromptAnswer::Yes) != PromptAnswer::Yes)
+        return;
+    if (!logViewer_) logViewer_ = new TextViewer(this);
+    if (!logViewer_->ShowFile(FromLocalPath(path)))
+        MessageBox(this, QStringLiteral("File error... Cannot open this file."), caption,
+                   PromptIcon::Exclamation, PromptButtons::Ok, PromptAnswer::Ok);
 }
 
 bool MainWindow::SaveTo(const std::string &target) {
@@ -162,6 +175,7 @@ bool MainWindow::SaveAs() {
 }
 
 void MainWindow::NewFile() {
+    pendingLogPath_.clear();
     app_.tree.NewTree();
     app_.tree.fileName = ProgramString(kStringUntitled);
     app_.tree.isChanged = false;

@@ -8,6 +8,7 @@
 #include "app/status_bar.h"
 #include "model/records.h"
 #include "printing/file_name_dialog.h"
+#include "treeview/tree_view.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -36,6 +37,9 @@ const QByteArray kSmallGedcom =
     "0 @F1@ FAM\r\n1 HUSB @I1@\r\n1 WIFE @I2@\r\n"
     "0 @N1@ NOTE A record the import does not use\r\n"
     "0 TRLR\r\n";
+
+const QString kLogQuestion = QStringLiteral(
+    "Information was written to GEDERR.TXT during load. Do you want to view this file now?");
 
 }  // namespace
 
@@ -242,11 +246,51 @@ private slots:
         QVERIFY(s.app.tree.isChanged);
         QVERIFY(s.window->Commands().Requested(CmEditFamily));
         QCOMPARE(s.app.options.tree.gedcomImport.displayHeader, std::uint16_t(0));
+        // The new family waits for the placing click; the log question waits with it.
+        TreeView *canvas = s.window->Canvas();
+        QCOMPARE(canvas->Mode(), CanvasMode::Placing);
+        QVERIFY(!WasShown(MessageBoxSeam::TakeShown(), kLogQuestion));
+        QVERIFY(!s.window->LogViewer());
+        QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {}, QPoint(60, 60));
+        QCOMPARE(canvas->Mode(), CanvasMode::Idle);
+        QVERIFY(s.app.tree.FindFamily(1) && s.app.tree.FindFamily(1)->boxRect);
         const auto shown = MessageBoxSeam::TakeShown();
-        QVERIFY(WasShown(shown, QStringLiteral(
-            "Information was written to GEDERR.TXT during load. Do you want to view this file now?")));
+        QCOMPARE(shown.size(), std::size_t(1));
+        QCOMPARE(shown[0].text, kLogQuestion);
+        QCOMPARE(shown[0].caption, QStringLiteral("Import GEDCOM file"));
         QVERIFY(s.window->LogViewer() && s.window->LogViewer()->isVisible());
         QVERIFY(s.window->LogViewer()->Text().contains(QStringLiteral("Record = ")));
+        // Asked once: a later placing click asks nothing.
+        s.window->LogViewer()->close();
+        s.app.tree.AddFamily();
+        canvas->PlaceNewFamilies();
+        QCOMPARE(canvas->Mode(), CanvasMode::Placing);
+        QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {}, QPoint(400, 300));
+        QCOMPARE(canvas->Mode(), CanvasMode::Idle);
+        QVERIFY(!WasShown(MessageBoxSeam::TakeShown(), kLogQuestion));
+    }
+
+    // With no family to place the question comes at once.
+    void importWithoutFamiliesOffersTheLogAtOnce() {
+        UserFolder folder;
+        folder.WriteOptions();
+        Started s;
+        const QString ged = folder.Path(QStringLiteral("persons.ged"));
+        WriteText(ged, "0 HEAD\r\n1 SOUR OTHER\r\n1 CHAR ANSI\r\n"
+                       "0 @I1@ INDI\r\n1 NAME John /Smith/\r\n1 SEX M\r\n"
+                       "0 @N1@ NOTE A record the import does not use\r\n0 TRLR\r\n");
+        SetNextDialogAction([](QDialog &dialog) {
+            dialog.findChild<QCheckBox *>(QStringLiteral("check105"))->setChecked(false);
+            dialog.accept();
+        });
+        MessageBoxSeam::SetNextAnswer(PromptAnswer::No);
+        s.window->OpenFile(ged.toStdString(), "Open File");
+        QCOMPARE(s.app.tree.RecordCount(), std::size_t(1));
+        QCOMPARE(s.window->Canvas()->Mode(), CanvasMode::Idle);
+        const auto shown = MessageBoxSeam::TakeShown();
+        QCOMPARE(shown.size(), std::size_t(1));
+        QCOMPARE(shown[0].text, kLogQuestion);
+        QVERIFY(!s.window->LogViewer());  // answered No
     }
 
     void cancellingTheImportDialogKeepsTheTree() {
