@@ -18,6 +18,7 @@ bool MemorySink::Write(const uint8_t *data, size_t n) {
 size_t MemorySource::Read(uint8_t *data, size_t n) {
     size_t available = bytes_.size() - pos_;
     if (n > available) n = available;
+    if (n == 0) return 0;  // an empty vector has no data pointer to copy from
     std::memcpy(data, bytes_.data() + pos_, n);
     pos_ += n;
     return n;
