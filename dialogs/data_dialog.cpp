@@ -11,6 +11,9 @@
 #include "model/records.h"
 
 #include <QHBoxLayout>
+#include <QGridLayout>
+#include <QLabel>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -117,6 +120,47 @@ QLineEdit *DataDialog::MakeEdit(int id, int maxLength, bool readOnly) {
 }
 
 BitmapButton *DataDialog::MakeButton(int id, int picture) { return new BitmapButton(id, picture, this); }
+
+QLabel *DataDialog::MakeLabel(const QString &text, QWidget *buddy) {
+    auto *label = new QLabel(text, this);
+    if (buddy) label->setBuddy(buddy);
+    return label;
+}
+
+QListWidget *DataDialog::MakeLinkList(QGridLayout *grid, int row, const QString &label, int listId,
+                                      int minHeight, BitmapButton *buttons[5]) {
+    auto *list = new QListWidget(this);
+    list->setObjectName(QStringLiteral("list%1").arg(listId));
+    list->setMinimumHeight(minHeight);
+    grid->addWidget(MakeLabel(label, list), row, 0, Qt::AlignTop);
+    grid->addWidget(list, row, 1, 1, 2);
+    auto *buttonRow = new QHBoxLayout;
+    const int ids[5] = {189, 180, 187, 181, 190};
+    const int pictures[5] = {4012, 4003, 4006, 4009, 4021};
+    for (int i = 0; i < 5; ++i) {
+        buttons[i] = MakeButton(ids[i], pictures[i]);
+        buttonRow->addWidget(buttons[i]);
+    }
+    buttonRow->addStretch();
+    grid->addLayout(buttonRow, row + 1, 1, 1, 2);
+    return list;
+}
+
+int DataDialog::SelectedRow(const QListWidget *list) {
+    const auto items = list->selectedItems();
+    return items.isEmpty() ? -1 : list->row(items.constFirst());
+}
+
+void DataDialog::EnableLinkButtons(BitmapButton *const buttons[5], int selected, bool selectedIsCaller) {
+    buttons[2]->setEnabled(selected >= 0 && !selectedIsCaller);
+    buttons[3]->setEnabled(selected >= 0 && !selectedIsCaller);
+    buttons[4]->setEnabled(selected >= 0);
+}
+
+void DataDialog::ClearListSelection(QListWidget *list) {
+    list->clearSelection();
+    list->setCurrentRow(-1);
+}
 
 QPushButton *DataDialog::MakeTextButton(int id, const QString &text) {
     auto *button = new QPushButton(text, this);

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <vector>
@@ -15,8 +16,12 @@ class BitmapButton;
 class Event;
 class Family;
 class Person;
+class QGridLayout;
+class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
+class QString;
 class TreeRecord;
 struct EditingContext;
 
@@ -65,6 +70,19 @@ protected:
     // Cancel: removes the records made here.
     void RemoveCreatedRecords();
 
+    // One-line texts of linked records in the lists and fields.
+    static constexpr std::size_t kTextMax = 200;
+
+    QLabel *MakeLabel(const QString &text, QWidget *buddy);
+    // The list of linked records under its label, with the five buttons
+    // (identify, new, edit, remove, clear selection) below it at grid row + 1.
+    QListWidget *MakeLinkList(QGridLayout *grid, int row, const QString &label, int listId,
+                              int minHeight, BitmapButton *buttons[5]);
+    // The selected row, or -1.
+    static int SelectedRow(const QListWidget *list);
+    // Edit and Remove need a selection other than the caller's own line.
+    static void EnableLinkButtons(BitmapButton *const buttons[5], int selected, bool selectedIsCaller);
+    static void ClearListSelection(QListWidget *list);
     QLineEdit *MakeEdit(int id, int maxLength, bool readOnly = false);
     BitmapButton *MakeButton(int id, int picture);
     QPushButton *MakeTextButton(int id, const QString &text);

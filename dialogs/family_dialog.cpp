@@ -21,17 +21,6 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr std::size_t kTextMax = 200;
-
-QLabel *Label(const QString &text, QWidget *buddy, QWidget *parent) {
-    auto *label = new QLabel(text, parent);
-    if (buddy) label->setBuddy(buddy);
-    return label;
-}
-
-}  // namespace
 
 FamilyDialog::FamilyDialog(QWidget *owner, EditingContext &context, Family *family, int mode,
                            Person *caller)
@@ -40,11 +29,11 @@ FamilyDialog::FamilyDialog(QWidget *owner, EditingContext &context, Family *fami
     auto *grid = new QGridLayout;
     const int editIds[2] = {101, 102};
     const int buttonIds[2][4] = {{104, 103, 122, 111}, {116, 117, 123, 118}};
-    const int pictures[5] = {4012, 4003, 4006, 4009, 4021};
+    const int pictures[4] = {4012, 4003, 4006, 4009};
     const char *labels[2] = {"&Father", "&Mother"};
     for (int r = 0; r < 2; ++r) {
         parents_[r] = MakeEdit(editIds[r], 255, true);
-        grid->addWidget(Label(QString::fromLatin1(labels[r]), parents_[r], this), 2 * r, 0);
+        grid->addWidget(MakeLabel(QString::fromLatin1(labels[r]), parents_[r]), 2 * r, 0);
         grid->addWidget(parents_[r], 2 * r, 1, 1, 2);
         auto *row = new QHBoxLayout;
         for (int i = 0; i < 4; ++i) {
@@ -65,23 +54,11 @@ FamilyDialog::FamilyDialog(QWidget *owner, EditingContext &context, Family *fami
     for (int i = 0; i < 2; ++i) {
         dates_[i] = MakeEdit(107 + 2 * i, kFieldLength);
         places_[i] = MakeEdit(108 + 2 * i, kFieldLength);
-        grid->addWidget(Label(QString::fromLatin1(eventLabels[i]), dates_[i], this), 5 + i, 0);
+        grid->addWidget(MakeLabel(QString::fromLatin1(eventLabels[i]), dates_[i]), 5 + i, 0);
         grid->addWidget(dates_[i], 5 + i, 1);
         grid->addWidget(places_[i], 5 + i, 2);
     }
-    children_ = new QListWidget(this);
-    children_->setObjectName(QStringLiteral("list112"));
-    children_->setMinimumHeight(100);
-    grid->addWidget(Label(QStringLiteral("&Children"), children_, this), 7, 0, Qt::AlignTop);
-    grid->addWidget(children_, 7, 1, 1, 2);
-    auto *childRow = new QHBoxLayout;
-    const int childIds[5] = {189, 180, 187, 181, 190};
-    for (int i = 0; i < 5; ++i) {
-        childButtons_[i] = MakeButton(childIds[i], pictures[i]);
-        childRow->addWidget(childButtons_[i]);
-    }
-    childRow->addStretch();
-    grid->addLayout(childRow, 8, 1, 1, 2);
+    children_ = MakeLinkList(grid, 7, QStringLiteral("&Children"), 112, 100, childButtons_);
     auto *top = new QVBoxLayout(this);
     top->addLayout(grid);
     top->addWidget(MakeButtonRow(1, [this] { Ok(); }, [this] { Notes(); }));
@@ -151,22 +128,15 @@ void FamilyDialog::FillChildren(const Person *select) {
     SelectionChanged();
 }
 
-int FamilyDialog::Selected() const {
-    const auto items = children_->selectedItems();
-    return items.isEmpty() ? -1 : children_->row(items.constFirst());
-}
+int FamilyDialog::Selected() const { return SelectedRow(children_); }
 
 void FamilyDialog::SelectionChanged() {
     const int sel = Selected();
-    const bool isCaller = sel >= 0 && family_->ChildAt(std::size_t(sel)) == caller_;
-    childButtons_[2]->setEnabled(sel >= 0 && !isCaller);
-    childButtons_[3]->setEnabled(sel >= 0 && !isCaller);
-    childButtons_[4]->setEnabled(sel >= 0);
+    EnableLinkButtons(childButtons_, sel, sel >= 0 && family_->ChildAt(std::size_t(sel)) == caller_);
 }
 
 void FamilyDialog::ClearSelection() {
-    children_->clearSelection();
-    children_->setCurrentRow(-1);
+    ClearListSelection(children_);
     SelectionChanged();
 }
 

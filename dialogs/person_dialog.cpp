@@ -21,17 +21,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace {
-
-constexpr std::size_t kTextMax = 200;
-
-QLabel *Label(const QString &text, QWidget *buddy, QWidget *parent) {
-    auto *label = new QLabel(text, parent);
-    if (buddy) label->setBuddy(buddy);
-    return label;
-}
-
-}  // namespace
 
 PersonDialog::PersonDialog(QWidget *owner, EditingContext &context, Person *person, int mode,
                            Family *caller)
@@ -40,9 +29,9 @@ PersonDialog::PersonDialog(QWidget *owner, EditingContext &context, Person *pers
     auto *grid = new QGridLayout;
     surname_ = MakeEdit(130, kNameLength);
     firstNames_ = MakeEdit(131, kNameLength);
-    grid->addWidget(Label(QStringLiteral("&Surname"), surname_, this), 0, 0);
+    grid->addWidget(MakeLabel(QStringLiteral("&Surname"), surname_), 0, 0);
     grid->addWidget(surname_, 0, 1, 1, 2);
-    grid->addWidget(Label(QStringLiteral("&Firstnames"), firstNames_, this), 1, 0);
+    grid->addWidget(MakeLabel(QStringLiteral("&Firstnames"), firstNames_), 1, 0);
     grid->addWidget(firstNames_, 1, 1, 1, 2);
     auto *aliases = MakeButton(132, 4000);
     grid->addWidget(aliases, 0, 3, 2, 1);
@@ -61,7 +50,7 @@ PersonDialog::PersonDialog(QWidget *owner, EditingContext &context, Person *pers
     for (int i = 0; i < 4; ++i) {
         dates_[i] = MakeEdit(155 + 2 * i, kFieldLength);
         places_[i] = MakeEdit(156 + 2 * i, kFieldLength);
-        grid->addWidget(Label(QString::fromLatin1(labels[i]), dates_[i], this), 4 + i, 0);
+        grid->addWidget(MakeLabel(QString::fromLatin1(labels[i]), dates_[i]), 4 + i, 0);
         grid->addWidget(dates_[i], 4 + i, 1);
         grid->addWidget(places_[i], 4 + i, 2);
     }
@@ -69,8 +58,8 @@ PersonDialog::PersonDialog(QWidget *owner, EditingContext &context, Person *pers
     user2_ = MakeEdit(106, kFieldLength);
     const std::string &name1 = context.model.userField1Name;
     const std::string &name2 = context.model.userField2Name;
-    auto *caption1 = Label(name1.empty() ? QStringLiteral("(user 1)") : FromWindows1252(name1), user1_, this);
-    auto *caption2 = Label(name2.empty() ? QStringLiteral("(user 2)") : FromWindows1252(name2), user2_, this);
+    auto *caption1 = MakeLabel(name1.empty() ? QStringLiteral("(user 1)") : FromWindows1252(name1), user1_);
+    auto *caption2 = MakeLabel(name2.empty() ? QStringLiteral("(user 2)") : FromWindows1252(name2), user2_);
     caption1->setObjectName(QStringLiteral("static107"));
     caption2->setObjectName(QStringLiteral("static108"));
     caption1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -81,11 +70,11 @@ PersonDialog::PersonDialog(QWidget *owner, EditingContext &context, Person *pers
     grid->addWidget(user2_, 9, 1, 1, 2);
 
     parentFamily_ = MakeEdit(152, 255, true);
-    grid->addWidget(Label(QStringLiteral("&Child of family"), parentFamily_, this), 10, 0);
+    grid->addWidget(MakeLabel(QStringLiteral("&Child of family"), parentFamily_), 10, 0);
     grid->addWidget(parentFamily_, 10, 1, 1, 2);
     auto *parentRow = new QHBoxLayout;
     const int parentIds[4] = {104, 103, 122, 111};
-    const int pictures[5] = {4012, 4003, 4006, 4009, 4021};
+    const int pictures[4] = {4012, 4003, 4006, 4009};
     for (int i = 0; i < 4; ++i) {
         parentButtons_[i] = MakeButton(parentIds[i], pictures[i]);
         parentRow->addWidget(parentButtons_[i]);
@@ -93,19 +82,7 @@ PersonDialog::PersonDialog(QWidget *owner, EditingContext &context, Person *pers
     parentRow->addStretch();
     grid->addLayout(parentRow, 11, 1, 1, 2);
 
-    marriages_ = new QListWidget(this);
-    marriages_->setObjectName(QStringLiteral("list154"));
-    marriages_->setMinimumHeight(80);
-    grid->addWidget(Label(QStringLiteral("&Marriages"), marriages_, this), 12, 0, Qt::AlignTop);
-    grid->addWidget(marriages_, 12, 1, 1, 2);
-    auto *marriageRow = new QHBoxLayout;
-    const int marriageIds[5] = {189, 180, 187, 181, 190};
-    for (int i = 0; i < 5; ++i) {
-        marriageButtons_[i] = MakeButton(marriageIds[i], pictures[i]);
-        marriageRow->addWidget(marriageButtons_[i]);
-    }
-    marriageRow->addStretch();
-    grid->addLayout(marriageRow, 13, 1, 1, 2);
+    marriages_ = MakeLinkList(grid, 12, QStringLiteral("&Marriages"), 154, 80, marriageButtons_);
 
     auto *top = new QVBoxLayout(this);
     top->addLayout(grid);
@@ -198,22 +175,15 @@ void PersonDialog::FillMarriages(const Family *select) {
     SelectionChanged();
 }
 
-int PersonDialog::Selected() const {
-    const auto items = marriages_->selectedItems();
-    return items.isEmpty() ? -1 : marriages_->row(items.constFirst());
-}
+int PersonDialog::Selected() const { return SelectedRow(marriages_); }
 
 void PersonDialog::SelectionChanged() {
     const int sel = Selected();
-    const bool isCaller = sel >= 0 && person_->MarriageAt(std::size_t(sel)) == caller_;
-    marriageButtons_[2]->setEnabled(sel >= 0 && !isCaller);
-    marriageButtons_[3]->setEnabled(sel >= 0 && !isCaller);
-    marriageButtons_[4]->setEnabled(sel >= 0);
+    EnableLinkButtons(marriageButtons_, sel, sel >= 0 && person_->MarriageAt(std::size_t(sel)) == caller_);
 }
 
 void PersonDialog::ClearSelection() {
-    marriages_->clearSelection();
-    marriages_->setCurrentRow(-1);
+    ClearListSelection(marriages_);
     SelectionChanged();
 }
 
