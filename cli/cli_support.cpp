@@ -43,3 +43,12 @@ bool LoadTreeFile(const std::string &path, FamilyTree &tree) {
     tree.hasTreeFile = true;
     return true;
 }
+
+CliSession::CliSession(UserPrompts &prompts)
+    : tree(&scratch, &prompts), files(tree, scratch, prompts, progress) {}
+
+bool CliSession::Ready() {
+    if (scratch.Create()) return true;
+    std::cerr << "tarvish-cli: cannot create the scratch objects file\n";
+    return false;
+}

@@ -2,12 +2,14 @@
 // names and labels, and loading a tree file.
 #pragma once
 
+#include "model/family_tree.h"
 #include "model/model_context.h"
+#include "model/progress.h"
+#include "model/scratch_objects_file.h"
 #include "model/user_prompts.h"
+#include "persist/tree_file.h"
 
 #include <string>
-
-class FamilyTree;
 
 // Tells on standard error; questions take their default answer.
 class CliPrompts : public UserPrompts {
@@ -24,3 +26,16 @@ ModelContext LoadProgramContext();
 // Reads a tree file into tree (new and empty); false after printing the
 // reader's message.
 bool LoadTreeFile(const std::string &path, FamilyTree &tree);
+
+// The open tree with its scratch objects file and file flows, as the program
+// has them; batch runs show no progress.
+struct CliSession {
+    explicit CliSession(UserPrompts &prompts);
+    // False, after saying so, when the scratch objects file cannot be made.
+    bool Ready();
+
+    ScratchObjectsFile scratch;
+    NoProgress progress;
+    FamilyTree tree;
+    TreeFiles files;
+};

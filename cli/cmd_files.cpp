@@ -156,17 +156,11 @@ int RunResave(int argc, char **argv) {
     const std::string in = argv[1], out = argv[2];
     if (UpperCased(in).find(".TRE") == std::string::npos || UpperCased(out).find(".TRE") == std::string::npos)
         return UsageError("resave reads and writes .TRE files");
-    FamilyTree tree;
-    ScratchObjectsFile scratch;
-    if (!scratch.Create()) {
-        std::cerr << "tarvish-cli: cannot create the scratch objects file\n";
-        return 1;
-    }
     CliPrompts prompts;
-    NoProgress progress;
-    TreeFiles files(tree, scratch, prompts, progress);
-    if (files.OpenTreeFile(in, "Open File", nullptr) != TreeFiles::OpenResult::Installed) return 1;
-    return files.SaveTreeTo(out, nullptr) ? 0 : 1;
+    CliSession session(prompts);
+    if (!session.Ready()) return 1;
+    if (session.files.OpenTreeFile(in, "Open File", nullptr) != TreeFiles::OpenResult::Installed) return 1;
+    return session.files.SaveTreeTo(out, nullptr) ? 0 : 1;
 }
 
 int RunOptions(int argc, char **argv) {

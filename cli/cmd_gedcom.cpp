@@ -46,7 +46,7 @@ public:
 ProgramOptions UserOptions() {
     ProgramOptions options;
     SetDefaultOptions(options);
-    const std::string path = (std::filesystem::path(UserDataDirectory()) / "TARVISH.OPT").string();
+    const std::string path = OptionsFilePath();
     if (std::filesystem::exists(path)) ReadOptions(path, options);
     return options;
 }
@@ -83,14 +83,12 @@ int RunImport(int argc, char **argv) {
     options.createNewTree = into.empty();
 
     GedcomCliPrompts prompts;
-    NoProgress progress;
-    ScratchObjectsFile scratch;
-    if (!scratch.Create()) {
-        std::cerr << "tarvish-cli: cannot create the scratch objects file\n";
-        return 1;
-    }
-    FamilyTree tree(&scratch, &prompts);
-    TreeFiles files(tree, scratch, prompts, progress);
+    CliSession session(prompts);
+    if (!session.Ready()) return 1;
+    FamilyTree &tree = session.tree;
+    ScratchObjectsFile &scratch = session.scratch;
+    NoProgress &progress = session.progress;
+    TreeFiles &files = session.files;
     if (!into.empty() &&
         files.OpenTreeFile(into, "Open File", nullptr) != TreeFiles::OpenResult::Installed)
         return 1;
@@ -161,14 +159,11 @@ int RunExport(int argc, char **argv) {
     if (!families.empty() && person) return UsageError("--families and --person exclude each other");
 
     GedcomCliPrompts prompts;
-    NoProgress progress;
-    ScratchObjectsFile scratch;
-    if (!scratch.Create()) {
-        std::cerr << "tarvish-cli: cannot create the scratch objects file\n";
-        return 1;
-    }
-    FamilyTree tree(&scratch, &prompts);
-    TreeFiles files(tree, scratch, prompts, progress);
+    CliSession session(prompts);
+    if (!session.Ready()) return 1;
+    FamilyTree &tree = session.tree;
+    NoProgress &progress = session.progress;
+    TreeFiles &files = session.files;
     if (files.OpenTreeFile(in, "Open File", nullptr) != TreeFiles::OpenResult::Installed) return 1;
 
     if (!families.empty()) {
