@@ -2,10 +2,6 @@
 
 #include "model/windows1252.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -18,8 +14,7 @@ GedcomSource::GedcomSource() = default;
 GedcomSource::~GedcomSource() { Close(); }
 
 void GedcomSource::Close() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
+    file_.Close();
     begin_ = p_ = end_ = nullptr;
     bufferOffset_ = 0;
     size_ = 0;
@@ -28,14 +23,8 @@ void GedcomSource::Close() {
 
 bool GedcomSource::OpenFile(const std::string &path, bool keepCharSet) {
     Close();
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) return false;
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-        Close();
-        return false;
-    }
-    size_ = std::uint64_t(st.st_size);
+    if (!file_.Open(path)) return false;  // also refuses folders
+    size_ = file_.Size();
     buffer_.resize(kBufferSize);
     begin_ = p_ = end_ = buffer_.data();
     Refill();
@@ -52,16 +41,12 @@ void GedcomSource::OpenMemory(std::string_view bytes, bool keepCharSet) {
 }
 
 bool GedcomSource::Refill() {
-    if (fd_ < 0) return false;
+    if (!file_.IsOpen()) return false;
     bufferOffset_ += std::uint64_t(end_ - begin_);
     begin_ = p_ = end_ = buffer_.data();
-    for (;;) {
-        ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;  // a read error ends the file like its end
-        end_ = begin_ + n;
-        return true;
-    }
+    const size_t n = file_.Read(buffer_.data(), buffer_.size());
+    end_ = begin_ + n;
+    return n > 0;  // a read error ends the file like its end
 }
 
 void GedcomSource::DetectEncoding(bool keepCharSet) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "gedcom/charsets.h"
+#include "persist/byte_io.h"
 
 #include <cstdint>
 #include <string>
@@ -54,7 +55,7 @@ private:
     int DecodeUtf16();
     void DetectEncoding(bool keepCharSet);
 
-    int fd_ = -1;
+    FileSource file_;
     std::vector<unsigned char> buffer_;
     const unsigned char *begin_ = nullptr;
     const unsigned char *p_ = nullptr;
