@@ -3,7 +3,7 @@
 // and the prompts through which the core speaks to the user.
 #pragma once
 
-#include "app/common/message_box.h"
+#include "guicommon/message_box.h"
 #include "model/family_tree.h"
 #include "model/model_context.h"
 #include "model/scratch_objects_file.h"

@@ -1,7 +1,7 @@
 #include "app/gedcom_dialogs.h"
 
-#include "app/common/modal.h"
-#include "app/common/qt_text.h"
+#include "guicommon/modal.h"
+#include "guicommon/qt_text.h"
 #include "persist/tree_options.h"
 
 #include <QCheckBox>

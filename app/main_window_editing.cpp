@@ -3,7 +3,7 @@
 #include "app/main_window.h"
 
 #include "app/app_context.h"
-#include "app/common/qt_text.h"
+#include "guicommon/qt_text.h"
 #include "dialogs/aliases_dialog.h"
 #include "dialogs/data_dialog.h"
 #include "dialogs/editing_context.h"

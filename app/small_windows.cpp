@@ -1,7 +1,7 @@
 #include "app/small_windows.h"
 
-#include "app/common/message_box.h"
-#include "app/common/qt_text.h"
+#include "guicommon/message_box.h"
+#include "guicommon/qt_text.h"
 #include "app/pictures.h"
 
 #include <QDialogButtonBox>

@@ -1,6 +1,6 @@
 #include "app/status_bar.h"
 
-#include "app/common/qt_text.h"
+#include "guicommon/qt_text.h"
 #include "app/pictures.h"
 
 #include <QAbstractButton>

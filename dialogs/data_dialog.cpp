@@ -1,8 +1,8 @@
 #include "dialogs/data_dialog.h"
 
-#include "app/common/message_box.h"
-#include "app/common/modal.h"
-#include "app/common/qt_text.h"
+#include "guicommon/message_box.h"
+#include "guicommon/modal.h"
+#include "guicommon/qt_text.h"
 #include "dialogs/bitmap_button.h"
 #include "dialogs/editing_context.h"
 #include "model/date_value.h"

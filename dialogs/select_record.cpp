@@ -1,8 +1,8 @@
 #include "dialogs/select_record.h"
 
-#include "app/common/message_box.h"
-#include "app/common/modal.h"
-#include "app/common/qt_text.h"
+#include "guicommon/message_box.h"
+#include "guicommon/modal.h"
+#include "guicommon/qt_text.h"
 #include "model/date_value.h"
 #include "model/family_tree.h"
 #include "model/record_text.h"

@@ -1,6 +1,6 @@
 #include "printing/file_name_dialog.h"
 
-#include "app/common/modal.h"
+#include "guicommon/modal.h"
 
 #include <QDir>
 #include <QFileDialog>

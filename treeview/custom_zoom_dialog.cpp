@@ -1,7 +1,7 @@
 #include "treeview/custom_zoom_dialog.h"
 
-#include "app/common/message_box.h"
-#include "app/common/modal.h"
+#include "guicommon/message_box.h"
+#include "guicommon/modal.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "app/app_context.h"
-#include "app/common/message_box.h"
-#include "app/common/modal.h"
+#include "guicommon/message_box.h"
+#include "guicommon/modal.h"
 #include "app/main_window.h"
 #include "persist/options_file.h"
 #include "printing/file_name_dialog.h"

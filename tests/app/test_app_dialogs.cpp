@@ -1,6 +1,6 @@
 // The GEDCOM dialogs and the file-name dialog.
 #include "app/gedcom_dialogs.h"
-#include "app/common/modal.h"
+#include "guicommon/modal.h"
 #include "persist/tree_options.h"
 #include "printing/file_name_dialog.h"
 

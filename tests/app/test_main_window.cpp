@@ -4,7 +4,7 @@
 
 #include "app/command_ids.h"
 #include "app/command_table.h"
-#include "app/common/modal.h"
+#include "guicommon/modal.h"
 #include "app/help_window.h"
 #include "app/status_bar.h"
 #include "dialogs/select_record.h"

@@ -1,6 +1,6 @@
 // The code-selection dialog: its entries, their order, and what OK accepts.
-#include "app/common/message_box.h"
-#include "app/common/modal.h"
+#include "guicommon/message_box.h"
+#include "guicommon/modal.h"
 #include "dialogs/select_record.h"
 #include "model/date_value.h"
 #include "model/family_tree.h"

@@ -2,8 +2,8 @@
 // boxes, and helpers that work a dialog's controls by their numbers.
 #pragma once
 
-#include "app/common/message_box.h"
-#include "app/common/modal.h"
+#include "guicommon/message_box.h"
+#include "guicommon/modal.h"
 #include "dialogs/editing_context.h"
 #include "model/date_value.h"
 #include "model/family_tree.h"

@@ -1,8 +1,8 @@
 // The family zoom pop-up's lines, size and place, and the Custom zoom dialog.
 #include "canvas_fixture.h"
 
-#include "app/common/message_box.h"
-#include "app/common/modal.h"
+#include "guicommon/message_box.h"
+#include "guicommon/modal.h"
 #include "model/record_text.h"
 #include "treeview/custom_zoom_dialog.h"
 #include "treeview/family_zoom.h"

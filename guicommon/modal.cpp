@@ -1,4 +1,4 @@
-#include "app/common/modal.h"
+#include "guicommon/modal.h"
 
 #include <QDialog>
 #include <QString>

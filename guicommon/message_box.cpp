@@ -1,6 +1,6 @@
-#include "app/common/message_box.h"
+#include "guicommon/message_box.h"
 
-#include "app/common/qt_text.h"
+#include "guicommon/qt_text.h"
 
 #include <QMessageBox>
 

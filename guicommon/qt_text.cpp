@@ -1,4 +1,4 @@
-#include "app/common/qt_text.h"
+#include "guicommon/qt_text.h"
 
 #include "model/windows1252.h"
 
