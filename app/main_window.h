@@ -106,6 +106,8 @@ private:
     // After a data dialog opened from here: menus, layout, placing.
     void AfterEditing();
     void CustomZoomCommand();
+    void PreferencesCommand();
+    void StartupFileCommand();
     void ToggleSnapToGrid();
     void Shutdown();
     TreeRecord *ChooseRecord(int kind, const QString &title);

@@ -9,6 +9,7 @@
 #include "guicommon/modal.h"
 #include "guicommon/qt_text.h"
 #include "app/help_window.h"
+#include "app/preferences_dialog.h"
 #include "app/small_windows.h"
 #include "app/status_bar.h"
 #include "dialogs/select_record.h"
@@ -58,6 +59,8 @@ void MainWindow::DispatchCommand(int command) {
     case CmZoomIn: ZoomIn(); break;
     case CmZoomOut: ZoomOut(); break;
     case CmSnapToGrid: ToggleSnapToGrid(); break;
+    case CmPreferences: PreferencesCommand(); break;
+    case CmStartupFile: StartupFileCommand(); break;
     case CmHelpContents: ShowHelpTopic(QStringLiteral("tarvish"), 0); break;
     case CmHelpSearch: Help()->ShowSearch(); break;
     case CmUsingHelp: ShowHelpTopic(QStringLiteral("tarvish"), kHelpUsingHelp); break;
@@ -121,6 +124,20 @@ void MainWindow::GoToFamilyCommand() {
 void MainWindow::CustomZoomCommand() {
     CustomZoomDialog dialog(this, ZoomScale());
     if (RunModal(dialog) == QDialog::Accepted) SetZoom(dialog.Percent() / 100.0);
+}
+
+void MainWindow::PreferencesCommand() {
+    const double threshold = app_.options.textThreshold;
+    PreferencesDialog dialog(this, app_.options, app_.model.dates.monthTable, app_.model.dates.dayNameTable);
+    RunModal(dialog);
+    // A format stored before a later check refused OK stays stored, so apply after Cancel too.
+    app_.ApplyOptions();
+    if (app_.options.textThreshold != threshold) canvas_->viewport()->update();
+}
+
+void MainWindow::StartupFileCommand() {
+    StartupFileDialog dialog(this, app_.options);
+    RunModal(dialog);
 }
 
 void MainWindow::ToggleSnapToGrid() {
