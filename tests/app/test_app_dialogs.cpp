@@ -6,7 +6,8 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QFileDialog>
+#include <QComboBox>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -92,17 +93,16 @@ private slots:
         QCOMPARE(TreeFileTypes(), QStringList({QStringLiteral("TRE  Tarvish tree file"),
                                                QStringLiteral("GED  PAF GEDCOM file")}));
         QCOMPARE(TextFileTypes(), QStringList({QStringLiteral("TXT  Text file")}));
-        QCOMPARE(TypeFilter(TreeFileTypes().at(0)), QStringLiteral("TRE  Tarvish tree file (*.tre *.TRE)"));
+        QCOMPARE(TypeLetters(TreeFileTypes().at(1)), QStringLiteral("GED"));
     }
 
     void saveDialogAddsTheChosenTypesExtension() {
         QTemporaryDir dir;
         QDir::setCurrent(dir.path());
-        SetNextDialogAction([](QDialog &d) {
-            auto &dialog = static_cast<QFileDialog &>(d);
-            dialog.selectNameFilter(TypeFilter(TreeFileTypes().at(1)).simplified());
-            dialog.selectFile(QStringLiteral("Family Export"));
-            static_cast<QDialog &>(dialog).accept();
+        SetNextDialogAction([](QDialog &dialog) {
+            dialog.findChild<QComboBox *>(QStringLiteral("combo108"))->setCurrentIndex(1);
+            dialog.findChild<QLineEdit *>(QStringLiteral("edit100"))->setText(QStringLiteral("Family Export"));
+            dialog.findChild<QPushButton *>(QStringLiteral("button1"))->click();
         });
         QString path = QStringLiteral("*.tre");
         QVERIFY(FileNameDialog(nullptr, FileDialogKind::SaveAs, QString(), path, TreeFileTypes()));
