@@ -113,6 +113,21 @@ GedcomInfoDialog::GedcomInfoDialog(QWidget *parent, const QString &caption, cons
     layout->addWidget(buttons);
 }
 
+void ImportPrompts::Tell(std::string_view text, std::string_view caption, PromptIcon icon) {
+    if (icon == PromptIcon::Information &&
+        (caption == "GEDCOM File Header" || caption == "GEDCOM File Submitter")) {
+        GedcomInfoDialog info(parent_, FromWindows1252(caption), FromWindows1252(text));
+        RunModal(info);
+        return;
+    }
+    usual_.Tell(text, caption, icon);
+}
+
+PromptAnswer ImportPrompts::Ask(std::string_view text, std::string_view caption,
+                                PromptButtons buttons, PromptAnswer defaultButton) {
+    return usual_.Ask(text, caption, buttons, defaultButton);
+}
+
 ExportGedcomDialog::ExportGedcomDialog(QWidget *parent, GedcomExportBlock &block)
     : QDialog(parent), block_(block) {
     setObjectName(QStringLiteral("dialog9502"));
