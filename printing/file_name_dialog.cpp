@@ -138,8 +138,14 @@ FileNameWindow::FileNameWindow(QWidget *parent, FileDialogKind kind, const QStri
     }
     grid->addWidget(Buddy(QStringLiteral("&Directories:"), directories_, this), 2, 1);
     grid->addWidget(directories_, 3, 1);
-    grid->addWidget(Buddy(QStringLiteral("File &type:"), types_, this), 4, 0);
-    grid->addWidget(types_, 5, 0);
+    if (files_) {
+        grid->addWidget(Buddy(QStringLiteral("File &type:"), types_, this), 4, 0);
+        grid->addWidget(types_, 5, 0);
+    } else {
+        // Without a file list the type sits under the name, beside the folders.
+        grid->addWidget(Buddy(QStringLiteral("File &type:"), types_, this), 2, 0);
+        grid->addWidget(types_, 3, 0, Qt::AlignTop);
+    }
     grid->addWidget(buttons, 6, 0, 1, 2);
     grid->setRowStretch(3, 1);
     grid->setColumnStretch(0, open_ ? 3 : 1);
@@ -147,7 +153,7 @@ FileNameWindow::FileNameWindow(QWidget *parent, FileDialogKind kind, const QStri
     setTabOrder(name_, files_ ? static_cast<QWidget *>(files_) : directories_);
     if (files_) setTabOrder(files_, directories_);
     setTabOrder(directories_, types_);
-    resize(open_ ? QSize(760, 460) : QSize(560, 400));
+    resize(open_ ? QSize(760, 460) : QSize(600, 360));
 
     auto *clearer = new ClearOnFocusOut(this);
     directories_->installEventFilter(clearer);

@@ -73,6 +73,18 @@ private slots:
         QCOMPARE(block.address.Get().size(), std::size_t(200));
     }
 
+    // The values of the header stand in one column, whatever the labels' width.
+    void infoDialogLinesUpTheValues() {
+        const QString text = QStringLiteral("SOURCE SYSTEM:\tOTHER\r\nCREATION DATE:\t1 JAN 2000\r\nFILE:\tx.ged");
+        GedcomInfoDialog dialog(nullptr, QStringLiteral("GEDCOM File Header"), text);
+        auto *edit = dialog.findChild<QPlainTextEdit *>(QStringLiteral("edit101"));
+        QCOMPARE(edit->toPlainText(), QStringLiteral("SOURCE SYSTEM:\tOTHER\nCREATION DATE:\t1 JAN 2000\nFILE:\tx.ged"));
+        const QFontMetrics metrics = edit->fontMetrics();
+        for (const QString &label : {QStringLiteral("SOURCE SYSTEM:"), QStringLiteral("CREATION DATE:")})
+            QVERIFY(edit->tabStopDistance() > metrics.horizontalAdvance(label));
+        QVERIFY(edit->tabStopDistance() >= 70.0 * metrics.averageCharWidth() / 4.0);
+    }
+
     void defaultExtensionFromTheType_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<int>("type");
