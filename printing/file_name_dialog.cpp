@@ -120,9 +120,11 @@ FileNameWindow::FileNameWindow(QWidget *parent, FileDialogKind kind, const QStri
     auto *buttons = new QDialogButtonBox(this);
     ok_ = buttons->addButton(QDialogButtonBox::Ok);
     ok_->setObjectName(QStringLiteral("button1"));
+    ok_->setText(QStringLiteral("&OK"));
     ok_->setDefault(true);
     QPushButton *cancel = buttons->addButton(QDialogButtonBox::Cancel);
     cancel->setObjectName(QStringLiteral("button2"));
+    cancel->setText(QStringLiteral("&Cancel"));
     auto *help = new QPushButton(QStringLiteral("&Help"), this);
     help->setObjectName(QStringLiteral("button998"));
     buttons->addButton(help, QDialogButtonBox::HelpRole);

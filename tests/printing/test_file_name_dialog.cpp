@@ -278,6 +278,29 @@ private slots:
         });
     }
 
+    // Every field has its access key, every button too.
+    void accessKeys() {
+        Run(FileDialogKind::Open, u"*.tre"_s, TreeFileTypes(), [&](QDialog &d) {
+            const std::pair<const char *, const char *> keys[] = {
+                {"button1", "&OK"}, {"button2", "&Cancel"}, {"button998", "&Help"}};
+            for (const auto &[name, text] : keys)
+                QCOMPARE(d.findChild<QPushButton *>(QString::fromLatin1(name))->text(), QString::fromLatin1(text));
+            QStringList buddies;
+            for (const QLabel *label : d.findChildren<QLabel *>())
+                if (label->buddy()) buddies << label->buddy()->objectName() + u'=' + label->text();
+            buddies.sort();
+            QCOMPARE(buddies, QStringList({u"combo108=File &type:"_s, u"edit100=File&name:"_s,
+                                           u"list102=&Files:"_s, u"list103=&Directories:"_s}));
+            d.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&d));
+            QTest::keyClick(&d, Qt::Key_D, Qt::AltModifier);
+            QCOMPARE(d.focusWidget()->objectName(), u"list103"_s);
+            QTest::keyClick(&d, Qt::Key_N, Qt::AltModifier);
+            QCOMPARE(d.focusWidget()->objectName(), u"edit100"_s);
+            d.reject();
+        });
+    }
+
     void cancelLeavesThePath() {
         const Outcome outcome = Run(FileDialogKind::Open, u"*.tre"_s, TreeFileTypes(), [](QDialog &d) {
             QTest::keyClick(&d, Qt::Key_Escape);
