@@ -47,14 +47,21 @@ BarButton::BarButton(QAction *action, int picture, int controlId, QWidget *paren
     setObjectName(QStringLiteral("button%1").arg(controlId));
     setFocusPolicy(Qt::NoFocus);
     setFixedSize(ButtonBar::kButtonWidth, ButtonBar::kButtonHeight);
-    setToolTip(action->statusTip());
+    RefreshToolTip();
     setEnabled(action->isEnabled());
     connect(action, &QAction::changed, this, [this] {
         setEnabled(action_->isEnabled());
-        setToolTip(action_->statusTip());
+        RefreshToolTip();
         update();
     });
 }
+
+void BarButton::SetToolTipSource(std::function<QString()> source) {
+    tipSource_ = std::move(source);
+    RefreshToolTip();
+}
+
+void BarButton::RefreshToolTip() { setToolTip(tipSource_ ? tipSource_() : action_->statusTip()); }
 
 QImage BarButton::Face() const {
     const bool pressed = isDown();
@@ -105,6 +112,14 @@ BarButton *ButtonBar::ButtonFor(int command) const {
     for (std::size_t i = 0; i < buttons_.size(); ++i)
         if (buttons_[i] && kEntries[i].command == command) return buttons_[i];
     return nullptr;
+}
+
+void ButtonBar::SetToolTipSource(const std::function<QString(int command)> &source) {
+    for (std::size_t i = 0; i < buttons_.size(); ++i) {
+        if (!buttons_[i]) continue;
+        const int command = kEntries[i].command;
+        buttons_[i]->SetToolTipSource([source, command] { return source(command); });
+    }
 }
 
 int ButtonBar::TotalWidth() const {

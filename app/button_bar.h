@@ -27,13 +27,18 @@ public:
     QAction *Action() const { return action_; }
     // The image the button shows now (for tests and the painter alike).
     QImage Face() const;
+    // A tooltip that follows the command's state; without one it is the action's hint.
+    void SetToolTipSource(std::function<QString()> source);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void RefreshToolTip();
+
     QAction *action_;
     QImage picture_;
+    std::function<QString()> tipSource_;
 };
 
 class ButtonBar : public QWidget {
@@ -45,6 +50,8 @@ public:
     ButtonBar(QWidget *mainWindow, const CommandTable &commands, HintCallback hint, QWidget *parent);
     BarButton *ButtonFor(int command) const;
     int TotalWidth() const;
+    // Every button's tooltip from this, asked again whenever its command changes.
+    void SetToolTipSource(const std::function<QString(int command)> &source);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -14,6 +14,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // Control numbers become object names: radio101, check103, edit105.
@@ -102,15 +104,39 @@ GedcomInfoDialog::GedcomInfoDialog(QWidget *parent, const QString &caption, cons
     auto *edit = Named(new QPlainTextEdit(this), 101);
     edit->setReadOnly(true);
     edit->setLineWrapMode(QPlainTextEdit::NoWrap);
-    // One tab stop at 70 dialog units (a dialog unit is a quarter of an average character).
-    edit->setTabStopDistance(70.0 * edit->fontMetrics().averageCharWidth() / 4.0);
-    edit->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    // One tab stop at 70 dialog units (a dialog unit is a quarter of an average
+    // character), further out when a label is wider in this font, so that the
+    // values stand in one column.
+    const QString plain = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QFontMetrics metrics = edit->fontMetrics();
+    qreal stop = 70.0 * metrics.averageCharWidth() / 4.0;
+    for (const QString &line : plain.split(u'\n')) {
+        const qsizetype tab = line.indexOf(u'\t');
+        if (tab > 0) stop = std::max(stop, qreal(metrics.horizontalAdvance(line.left(tab) + u' ')));
+    }
+    edit->setTabStopDistance(stop);
+    edit->setPlainText(plain);
     edit->setMinimumSize(460, 220);
     layout->addWidget(edit);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("button1"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     layout->addWidget(buttons);
+}
+
+void ImportPrompts::Tell(std::string_view text, std::string_view caption, PromptIcon icon) {
+    if (icon == PromptIcon::Information &&
+        (caption == "GEDCOM File Header" || caption == "GEDCOM File Submitter")) {
+        GedcomInfoDialog info(parent_, FromWindows1252(caption), FromWindows1252(text));
+        RunModal(info);
+        return;
+    }
+    usual_.Tell(text, caption, icon);
+}
+
+PromptAnswer ImportPrompts::Ask(std::string_view text, std::string_view caption,
+                                PromptButtons buttons, PromptAnswer defaultButton) {
+    return usual_.Ask(text, caption, buttons, defaultButton);
 }
 
 ExportGedcomDialog::ExportGedcomDialog(QWidget *parent, GedcomExportBlock &block)

@@ -2,6 +2,8 @@
 // Info" and "Export GEDCOM file". Their choices live in the options record.
 #pragma once
 
+#include "model/user_prompts.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -26,6 +28,20 @@ private:
 class GedcomInfoDialog : public QDialog {
 public:
     GedcomInfoDialog(QWidget *parent, const QString &caption, const QString &text);
+};
+
+// The prompts of an import: the header and submitter texts it tells go to
+// GedcomInfoDialog, everything else to the program's usual prompts.
+class ImportPrompts : public UserPrompts {
+public:
+    ImportPrompts(QWidget *parent, UserPrompts &usual) : parent_(parent), usual_(usual) {}
+    void Tell(std::string_view text, std::string_view caption, PromptIcon icon) override;
+    PromptAnswer Ask(std::string_view text, std::string_view caption, PromptButtons buttons,
+                     PromptAnswer defaultButton) override;
+
+private:
+    QWidget *parent_;
+    UserPrompts &usual_;
 };
 
 class ExportGedcomDialog : public QDialog {

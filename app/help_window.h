@@ -21,6 +21,9 @@ public:
     QString CurrentFile() const { return file_; }
     QTextBrowser *Browser() const { return browser_; }
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void LoadTopics();
     void FilterTopics(const QString &key);

@@ -111,6 +111,8 @@ void MainWindow::SetUp(const QStringList &arguments) {
     startupPath_ = !arguments.isEmpty() ? ToLocalPath(arguments.constFirst())
                                         : app_.options.tree.startupFile;
     commands_->SetChecked(CmSnapToGrid, app_.options.snapToGrid != 0);
+    // The snap and timeline buttons say in their tooltips what a click does now.
+    buttonBar_->SetToolTipSource([this](int command) { return HintFor(command); });
     checkedZoomItem_ = CmZoom100;
     commands_->SetChecked(CmZoom100, true);
     LayoutChildren();
@@ -231,9 +233,11 @@ QString MainWindow::HintFor(int command) const {
         const QAction *timeline = commands_->Action(CmTimeline);
         return timeline->isChecked() ? QStringLiteral("Hide timeline") : QStringLiteral("Show timeline");
     }
+    // The check mark, which follows the option, is already turned when the
+    // buttons ask during a click.
     if (command == CmSnapToGrid)
-        return app_.options.snapToGrid ? QStringLiteral("Snap-to grid OFF")
-                                       : QStringLiteral("Snap-to grid ON");
+        return commands_->Action(CmSnapToGrid)->isChecked() ? QStringLiteral("Snap-to grid OFF")
+                                                             : QStringLiteral("Snap-to grid ON");
     const CommandInfo *info = CommandTable::Find(command);
     return info ? QString::fromLatin1(info->hint) : QString();
 }

@@ -22,11 +22,23 @@
 
 #include <QFileInfo>
 
+namespace {
+
+bool Names(const std::string &path, const char *extension) {
+    return FromLocalPath(path).contains(QLatin1StringView(extension), Qt::CaseInsensitive);
+}
+
+}  // namespace
+
 void MainWindow::OpenFile(const std::string &path, const std::string &caption) {
-    SetBusy(true);
+    // Only a tree file that opens is read while busy; a refused name, an
+    // unreadable file and a GEDCOM file are told with the window free.
+    const QFileInfo file(FromLocalPath(path));
+    const bool reads = Names(path, ".TRE") && file.isFile() && file.isReadable();
+    if (reads) SetBusy(true);
     bool importGedcom = false;
     const TreeFiles::OpenResult result = files_->OpenTreeFile(path, caption, &importGedcom);
-    SetBusy(false);
+    if (reads) SetBusy(false);
     if (result == TreeFiles::OpenResult::Installed) {
         AfterTreeInstalled();
         return;
@@ -67,7 +79,9 @@ void MainWindow::ImportGedcomFile(const std::string &path) {
     request.scratch = &app_.scratch;
     ImportSummary summary;
     SetBusy(true);
-    const int result = ImportGedcom(request, app_.tree, app_.prompts, *statusBar_, &summary);
+    // The header and submitter come up in their own dialog as they are read.
+    ImportPrompts prompts(this, app_.prompts);
+    const int result = ImportGedcom(request, app_.tree, prompts, *statusBar_, &summary);
     SetBusy(false);
     if (result == kImportCannotOpen) {
         MessageBox(this, QStringLiteral("File error."), caption, PromptIcon::Exclamation,
@@ -88,17 +102,6 @@ void MainWindow::ImportGedcomFile(const std::string &path) {
     }
     // The imported families are placed with the user's next click.
     canvas_->PlaceNewFamilies();
-    if (request.options.displayHeaderAndSubmitter) {
-        if (!summary.headerText.empty()) {
-            GedcomInfoDialog info(this, QStringLiteral("GEDCOM File Header"), FromWindows1252(summary.headerText));
-            RunModal(info);
-        }
-        if (!summary.submitterText.empty()) {
-            GedcomInfoDialog info(this, QStringLiteral("GEDCOM File Submitter"),
-                                  FromWindows1252(summary.submitterText));
-            RunModal(info);
-        }
-    }
     if (summary.logWritten) {
         pendingLogPath_ = summary.logPath;
         // With families waiting, the question follows the placing click.
@@ -162,6 +165,14 @@ bool MainWindow::SaveAs() {
     for (;;) {
         QString chosen = QStringLiteral("*.tre");
         if (!FileNameDialog(this, FileDialogKind::SaveAs, QString(), chosen, TreeFileTypes())) return false;
+        const std::string target = ToLocalPath(chosen);
+        if (!Names(target, ".TRE") && !Names(target, ".GED")) {
+            // Saving would write nothing: say so and ask again.
+            MessageBox(this, QStringLiteral("File must be a .TRE or a .GED type."),
+                       QStringLiteral("Save As File"), PromptIcon::Exclamation, PromptButtons::Ok,
+                       PromptAnswer::Ok);
+            continue;
+        }
         if (QFileInfo::exists(chosen)) {
             const PromptAnswer answer =
                 MessageBox(this, QStringLiteral("This file already exists. Do you want to overwrite it?"),
@@ -170,7 +181,7 @@ bool MainWindow::SaveAs() {
             if (answer == PromptAnswer::No) continue;
             if (answer != PromptAnswer::Yes) return false;
         }
-        return SaveTo(ToLocalPath(chosen));
+        return SaveTo(target);
     }
 }
 

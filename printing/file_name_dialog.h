@@ -1,6 +1,9 @@
-// The program's file-name dialogs: "File Open" and "File Save As" over
-// QFileDialog, with the type lists whose entry names the default extension.
+// The program's file-name dialogs: "File Open" (a file list and a folder
+// list) and "File Save As" (a folder list), with the type lists whose entry
+// names the default extension.
 #pragma once
+
+#include "printing/file_name_rules.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,11 +20,6 @@ QStringList TextFileTypes();  // "TXT  Text file"
 // ("*.tre", "print.txt"); out, on OK, the chosen full path in its own letter case.
 bool FileNameDialog(QWidget *parent, FileDialogKind kind, const QString &title,
                     QString &resultPath, const QStringList &fileTypes);
-
-// A chosen name without extension gets "." and the type entry's letters.
-QString WithDefaultExtension(const QString &path, const QString &typeEntry);
-// The QFileDialog filter of a type entry ("TRE  Tarvish tree file (*.tre *.TRE)").
-QString TypeFilter(const QString &typeEntry);
 
 // Tests: the next dialog is not shown and answers with this path (empty: Cancel).
 void SetNextFileName(const QString &path);

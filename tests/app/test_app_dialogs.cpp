@@ -6,7 +6,8 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QFileDialog>
+#include <QComboBox>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -72,6 +73,18 @@ private slots:
         QCOMPARE(block.address.Get().size(), std::size_t(200));
     }
 
+    // The values of the header stand in one column, whatever the labels' width.
+    void infoDialogLinesUpTheValues() {
+        const QString text = QStringLiteral("SOURCE SYSTEM:\tOTHER\r\nCREATION DATE:\t1 JAN 2000\r\nFILE:\tx.ged");
+        GedcomInfoDialog dialog(nullptr, QStringLiteral("GEDCOM File Header"), text);
+        auto *edit = dialog.findChild<QPlainTextEdit *>(QStringLiteral("edit101"));
+        QCOMPARE(edit->toPlainText(), QStringLiteral("SOURCE SYSTEM:\tOTHER\nCREATION DATE:\t1 JAN 2000\nFILE:\tx.ged"));
+        const QFontMetrics metrics = edit->fontMetrics();
+        for (const QString &label : {QStringLiteral("SOURCE SYSTEM:"), QStringLiteral("CREATION DATE:")})
+            QVERIFY(edit->tabStopDistance() > metrics.horizontalAdvance(label));
+        QVERIFY(edit->tabStopDistance() >= 70.0 * metrics.averageCharWidth() / 4.0);
+    }
+
     void defaultExtensionFromTheType_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<int>("type");
@@ -92,17 +105,16 @@ private slots:
         QCOMPARE(TreeFileTypes(), QStringList({QStringLiteral("TRE  Tarvish tree file"),
                                                QStringLiteral("GED  PAF GEDCOM file")}));
         QCOMPARE(TextFileTypes(), QStringList({QStringLiteral("TXT  Text file")}));
-        QCOMPARE(TypeFilter(TreeFileTypes().at(0)), QStringLiteral("TRE  Tarvish tree file (*.tre *.TRE)"));
+        QCOMPARE(TypeLetters(TreeFileTypes().at(1)), QStringLiteral("GED"));
     }
 
     void saveDialogAddsTheChosenTypesExtension() {
         QTemporaryDir dir;
         QDir::setCurrent(dir.path());
-        SetNextDialogAction([](QDialog &d) {
-            auto &dialog = static_cast<QFileDialog &>(d);
-            dialog.selectNameFilter(TypeFilter(TreeFileTypes().at(1)).simplified());
-            dialog.selectFile(QStringLiteral("Family Export"));
-            static_cast<QDialog &>(dialog).accept();
+        SetNextDialogAction([](QDialog &dialog) {
+            dialog.findChild<QComboBox *>(QStringLiteral("combo108"))->setCurrentIndex(1);
+            dialog.findChild<QLineEdit *>(QStringLiteral("edit100"))->setText(QStringLiteral("Family Export"));
+            dialog.findChild<QPushButton *>(QStringLiteral("button1"))->click();
         });
         QString path = QStringLiteral("*.tre");
         QVERIFY(FileNameDialog(nullptr, FileDialogKind::SaveAs, QString(), path, TreeFileTypes()));

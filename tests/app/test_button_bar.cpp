@@ -101,6 +101,43 @@ private slots:
         QVERIFY(s.window->Status()->Text().isEmpty());
     }
 
+    // A button whose hint follows its state says the same in its tooltip.
+    void tooltipsFollowTheState_data() {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("snap") << int(CmSnapToGrid) << QStringLiteral("Snap-to grid ON")
+                              << QStringLiteral("Snap-to grid OFF");
+    }
+    void tooltipsFollowTheState() {
+        QFETCH(int, command);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        UserFolder folder;
+        folder.WriteOptions();
+        Started s({SamplePath()});
+        BarButton *button = s.window->Buttons()->ButtonFor(command);
+        QCOMPARE(button->toolTip(), before);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_COMPARE(button->toolTip(), after);
+        QCOMPARE(s.window->HintFor(command), after);
+        s.window->Commands().Action(command)->trigger();
+        QCOMPARE(button->toolTip(), before);
+        QCOMPARE(s.window->HintFor(command), before);
+    }
+
+    // Snap to grid kept on from the last run: the tooltip says so from the start.
+    void snapTooltipAtStartFollowsTheOptions() {
+        UserFolder folder;
+        ProgramOptions options;
+        SetDefaultOptions(options);
+        options.version = kVersion302;
+        options.snapToGrid = 1;
+        folder.WriteOptionsFile(options);
+        Started s;
+        QCOMPARE(s.window->Buttons()->ButtonFor(CmSnapToGrid)->toolTip(), QStringLiteral("Snap-to grid OFF"));
+    }
+
     void aClickRunsTheCommand() {
         UserFolder folder;
         folder.WriteOptions();

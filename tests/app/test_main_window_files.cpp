@@ -2,6 +2,7 @@
 // exit, a cancelled load, Save As over an existing file, New, and GEDCOM.
 #include "app_fixture.h"
 
+#include "app/button_bar.h"
 #include "app/command_ids.h"
 #include "app/command_table.h"
 #include "app/small_windows.h"
@@ -11,9 +12,13 @@
 #include "treeview/tree_view.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTimer>
 
 using namespace fixture;
 
@@ -225,6 +230,96 @@ private slots:
         QCOMPARE(shown.size(), std::size_t(1));
         QCOMPARE(shown[0].text, QStringLiteral("File must be a .TRE or a .GED type."));
         QCOMPARE(shown[0].caption, QStringLiteral("Open File"));
+    }
+
+    // Neither a tree nor a GEDCOM name: told, asked again, nothing written.
+    void saveAsRefusesOtherFileTypes() {
+        UserFolder folder;
+        folder.WriteOptions();
+        Started s({SamplePath()});
+        const QString text = folder.Path(QStringLiteral("family.txt"));
+        const QString tree = folder.Path(QStringLiteral("family.tre"));
+        SetNextFileName(text);
+        SetNextFileName(tree);  // the dialog comes back after the message
+        s.window->Commands().Action(CmSaveAs)->trigger();
+        const auto shown = MessageBoxSeam::TakeShown();
+        QCOMPARE(shown.size(), std::size_t(1));
+        QCOMPARE(shown[0].text, QStringLiteral("File must be a .TRE or a .GED type."));
+        QCOMPARE(shown[0].caption, QStringLiteral("Save As File"));
+        QCOMPARE(shown[0].icon, PromptIcon::Exclamation);
+        QVERIFY(!QFile::exists(text));
+        QVERIFY(!HasNextFileName());
+        QVERIFY(QFile::exists(tree));
+        QCOMPARE(QString::fromStdString(s.app.tree.fileName), tree);
+    }
+
+    // A refused name is told with the window free, not busy.
+    void theTypeIsCheckedBeforeTheWindowTurnsBusy_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("other type") << QStringLiteral("notes.txt")
+                                    << QStringLiteral("File must be a .TRE or a .GED type.");
+        QTest::newRow("missing tree") << QStringLiteral("missing.tre")
+                                      << QStringLiteral("File error... Cannot open this file.");
+    }
+    void theTypeIsCheckedBeforeTheWindowTurnsBusy() {
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        UserFolder folder;
+        folder.WriteOptions();
+        Started s;
+        const QString path = folder.Path(name);
+        if (name.endsWith(QStringLiteral(".txt"))) WriteText(path, "hello");
+        MessageBoxSeam::SetQuiet(false);  // a real box, looked at while it is up
+        bool seen = false, busyWhileShown = true;
+        QString text;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box) return;
+            seen = true;
+            text = box->text();
+            busyWhileShown = s.window->IsBusy() || !s.window->Buttons()->isEnabled();
+            box->accept();
+        });
+        s.window->OpenFile(path.toStdString(), "Open File");
+        MessageBoxSeam::SetQuiet(true);
+        QVERIFY(seen);
+        QCOMPARE(text, message);
+        QVERIFY(!busyWhileShown);
+        QVERIFY(!s.window->IsBusy());
+    }
+
+    // The header and the submitter are shown once each, in the info dialog.
+    void gedcomHeaderAndSubmitterAreShownOnce() {
+        UserFolder folder;
+        folder.WriteOptions();
+        Started s;
+        const QString ged = folder.Path(QStringLiteral("header.ged"));
+        WriteText(ged, "0 HEAD\r\n1 SOUR OTHER\r\n1 DATE 1 JAN 2000\r\n1 CHAR ANSI\r\n"
+                       "0 @S1@ SUBM\r\n1 NAME Jo Sender\r\n1 PHON 123\r\n"
+                       "0 @I1@ INDI\r\n1 NAME John /Smith/\r\n1 SEX M\r\n0 TRLR\r\n");
+        SetNextDialogAction([](QDialog &dialog) {
+            QCOMPARE(dialog.objectName(), QStringLiteral("dialog9501"));
+            dialog.findChild<QCheckBox *>(QStringLiteral("check105"))->setChecked(true);
+            dialog.accept();
+        });
+        QStringList infoShown;
+        for (int i = 0; i < 4; ++i)
+            SetNextDialogAction([&infoShown](QDialog &dialog) {
+                const auto *edit = dialog.findChild<QPlainTextEdit *>(QStringLiteral("edit101"));
+                infoShown << dialog.objectName() + u'|' + dialog.windowTitle() + u'|' +
+                                 (edit ? edit->toPlainText() : QString());
+                dialog.accept();
+            });
+        s.window->OpenFile(ged.toStdString(), "Open File");
+        ClearDialogActions();
+        QCOMPARE(s.app.tree.RecordCount(), std::size_t(1));
+        QCOMPARE(infoShown,
+                 QStringList({QStringLiteral("dialog9500|GEDCOM File Header|SOURCE SYSTEM:\tOTHER\n"
+                                             "CREATION DATE:\t1 JAN 2000\nCHARACTER SET:\tANSI"),
+                              QStringLiteral("dialog9500|GEDCOM File Submitter|NAME:\tJo Sender\nPHONE:\t123")}));
+        for (const auto &box : MessageBoxSeam::TakeShown())
+            QVERIFY2(!box.caption.startsWith(QStringLiteral("GEDCOM File")), qPrintable(box.caption));
     }
 
     void openingAGedcomFileImportsItAndOffersTheLog() {
