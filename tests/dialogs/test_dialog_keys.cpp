@@ -184,6 +184,7 @@ private slots:
             NotesEdit(d)->setPlainText(QStringLiteral("changed"));
             focused = focused && FocusIn(d, Button(d, 2));
             PressEnter();
+            QVERIFY(!d.isVisible());  // closed by Cancel
         });
         QCOMPARE(EditNotes(nullptr, notes, QStringLiteral("NOTES")), int(QDialog::Rejected));
         QCOMPARE(notes, std::string("kept"));
@@ -191,6 +192,7 @@ private slots:
             Type(d, 160, QStringLiteral("1"));
             focused = focused && FocusIn(d, Button(d, 2));
             PressEnter();
+            QVERIFY(!d.isVisible());
         });
         QVERIFY(!SelectRecord(nullptr, t.tree, t.model, PersonKind, QStringLiteral("Edit Person")));
         QVERIFY(focused);
@@ -203,6 +205,7 @@ private slots:
             d.findChild<QLineEdit *>(QStringLiteral("edit101"))->setText(QStringLiteral("50"));
             focused = focused && FocusIn(d, Button(d, 2));
             PressEnter();
+            QVERIFY(!d.isVisible());
         });
         QVERIFY(!AskCustomZoom(nullptr, 1.0));
         AboutDialog about(nullptr);
