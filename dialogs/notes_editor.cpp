@@ -92,6 +92,8 @@ NotesEditor::NotesEditor(QWidget *owner, std::string &target, const QString &cap
     findNext_ = TextButton(this, 105, QStringLiteral("Find &next"));
     QPushButton *replace = TextButton(this, 107, QStringLiteral("&Replace"));
     QPushButton *ok = TextButton(this, 1, QStringLiteral("OK"));
+    // Else the first button (Find) would be taken as the default.
+    ok->setDefault(true);
     QPushButton *cancel = TextButton(this, 2, QStringLiteral("Cancel"));
     QPushButton *help = TextButton(this, 998, QStringLiteral("Help"));
     auto *row = new QHBoxLayout;
