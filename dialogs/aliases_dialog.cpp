@@ -14,6 +14,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -27,7 +28,8 @@ constexpr std::size_t kTextMax = 200;
 QPushButton *TextButton(QWidget *parent, int id, const QString &text) {
     auto *button = new QPushButton(text, parent);
     button->setObjectName(QStringLiteral("button%1").arg(id));
-    button->setAutoDefault(false);
+    // Enter on a focused button clicks that button.
+    button->setAutoDefault(true);
     return button;
 }
 
@@ -51,9 +53,9 @@ public:
             grid->addWidget(edits[i], i, 1);
         }
         auto *row = new QHBoxLayout;
-        add_ = new BitmapButton(180, 4003, this);
-        edit_ = new BitmapButton(187, 4006, this);
-        delete_ = new BitmapButton(188, 4019, this);
+        add_ = new BitmapButton(180, 4003, this, QStringLiteral("Add alias"));
+        edit_ = new BitmapButton(187, 4006, this, QStringLiteral("Edit alias"));
+        delete_ = new BitmapButton(188, 4019, this, QStringLiteral("Delete alias"));
         for (auto *b : {add_, edit_, delete_}) row->addWidget(b);
         row->addStretch();
         grid->addLayout(row, 3, 1);
@@ -77,6 +79,23 @@ public:
         connect(list_, &QListWidget::itemSelectionChanged, this, &AliasesDialog::SelectionChanged);
         connect(list_, &QListWidget::itemDoubleClicked, this, [this] { Edit(); });
         Fill();
+    }
+
+protected:
+    // Enter in one of the three edits adds the alias typed there (with
+    // nothing typed it closes, as the default button); on a button it
+    // clicks that button.
+    void keyPressEvent(QKeyEvent *event) override {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        QWidget *focus = focusWidget();
+        const bool typed = !surname_->text().isEmpty() || !firstNames_->text().isEmpty() ||
+                           !date_->text().isEmpty();
+        if (enter && typed && (focus == surname_ || focus == firstNames_ || focus == date_)) {
+            event->accept();
+            Add();
+            return;
+        }
+        QDialog::keyPressEvent(event);
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "dialogs/bitmap_button.h"
 
 #include <QImage>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -113,8 +114,12 @@ QPixmap ButtonPicture(int number) {
     return pixmap;
 }
 
-BitmapButton::BitmapButton(int id, int picture, QWidget *parent) : QAbstractButton(parent) {
+BitmapButton::BitmapButton(int id, int picture, QWidget *parent, const QString &toolTip)
+    : QAbstractButton(parent) {
     setObjectName(QStringLiteral("button%1").arg(id));
+    // The picture alone names no action: the tip and the accessible name do.
+    setToolTip(toolTip);
+    setAccessibleName(toolTip);
     setFocusPolicy(Qt::StrongFocus);
     setFixedSize(kW + 2, kH + 2);
     SetPicture(picture);
@@ -136,6 +141,16 @@ QSize BitmapButton::sizeHint() const { return QSize(kW + 2, kH + 2); }
 void BitmapButton::SetDefault(bool on) {
     isDefault_ = on;
     update();
+}
+
+void BitmapButton::keyPressEvent(QKeyEvent *event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat() &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        event->accept();
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 void BitmapButton::paintEvent(QPaintEvent *) {

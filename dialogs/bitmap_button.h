@@ -15,7 +15,7 @@ public:
     static constexpr int kPictureWidth = 28;
     static constexpr int kPictureHeight = 21;
 
-    BitmapButton(int id, int picture, QWidget *parent);
+    BitmapButton(int id, int picture, QWidget *parent, const QString &toolTip = QString());
     // Picture n normally and n + 1 while pressed.
     void SetPicture(int n);
     // The picture a paint would show now.
@@ -26,6 +26,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // Enter on the focused button clicks it, as on any push button, rather
+    // than reaching the dialog's default button.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QPixmap normal_, pressed_;

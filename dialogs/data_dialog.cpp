@@ -16,6 +16,8 @@
 #include <QListWidget>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -119,7 +121,43 @@ QLineEdit *DataDialog::MakeEdit(int id, int maxLength, bool readOnly) {
     return edit;
 }
 
-BitmapButton *DataDialog::MakeButton(int id, int picture) { return new BitmapButton(id, picture, this); }
+BitmapButton *DataDialog::MakeButton(int id, int picture, const QString &toolTip) {
+    return new BitmapButton(id, picture, this, toolTip);
+}
+
+QString DataDialog::LinkTip(int index, const QString &what) {
+    static const char *const verbs[4] = {"Identify ", "New ", "Edit ", "Remove "};
+    if (index < 0 || index > 3) return QStringLiteral("Clear selection");
+    return QString::fromLatin1(verbs[index]) + what;
+}
+
+namespace {
+
+// Room for the frame and the text margins of a line edit.
+int EditChrome(const QLineEdit *edit) {
+    const QMargins m = edit->textMargins();
+    return m.left() + m.right() + 2 * edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit) + 8;
+}
+
+}  // namespace
+
+void DataDialog::SizePlaceEdit(QLineEdit *edit) const {
+    constexpr int kPlaceChars = 40;
+    const QFontMetrics metrics(edit->font());
+    // A mixed sample: average widths are too narrow for capitals.
+    const QString sample = QStringLiteral("Abcdefghij Klmnopqrst Uvwxyz, ABCDEFGHIJ");
+    const int width = std::max(metrics.horizontalAdvance(sample),
+                               metrics.averageCharWidth() * kPlaceChars);
+    edit->setMinimumWidth(width + EditChrome(edit));
+}
+
+void DataDialog::FitReadOnlyLine(QLineEdit *edit) {
+    const QFontMetrics metrics(edit->font());
+    const QRect screen = edit->screen() ? edit->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+    const int width = metrics.horizontalAdvance(edit->text()) + EditChrome(edit);
+    // Never wider than most of the screen; the rest scrolls as before.
+    edit->setMinimumWidth(std::min(std::max(width, edit->minimumWidth()), screen.width() * 3 / 4));
+}
 
 QLabel *DataDialog::MakeLabel(const QString &text, QWidget *buddy) {
     auto *label = new QLabel(text, this);
@@ -128,7 +166,7 @@ QLabel *DataDialog::MakeLabel(const QString &text, QWidget *buddy) {
 }
 
 QListWidget *DataDialog::MakeLinkList(QGridLayout *grid, int row, const QString &label, int listId,
-                                      int minHeight, BitmapButton *buttons[5]) {
+                                      int minHeight, const QString &what, BitmapButton *buttons[5]) {
     auto *list = new QListWidget(this);
     list->setObjectName(QStringLiteral("list%1").arg(listId));
     list->setMinimumHeight(minHeight);
@@ -138,7 +176,7 @@ QListWidget *DataDialog::MakeLinkList(QGridLayout *grid, int row, const QString 
     const int ids[5] = {189, 180, 187, 181, 190};
     const int pictures[5] = {4012, 4003, 4006, 4009, 4021};
     for (int i = 0; i < 5; ++i) {
-        buttons[i] = MakeButton(ids[i], pictures[i]);
+        buttons[i] = MakeButton(ids[i], pictures[i], LinkTip(i, what));
         buttonRow->addWidget(buttons[i]);
     }
     buttonRow->addStretch();
@@ -165,7 +203,8 @@ void DataDialog::ClearListSelection(QListWidget *list) {
 QPushButton *DataDialog::MakeTextButton(int id, const QString &text) {
     auto *button = new QPushButton(text, this);
     button->setObjectName(QStringLiteral("button%1").arg(id));
-    button->setAutoDefault(false);
+    // Enter on a focused button clicks that button, not OK.
+    button->setAutoDefault(true);
     return button;
 }
 

@@ -76,15 +76,22 @@ protected:
     QLabel *MakeLabel(const QString &text, QWidget *buddy);
     // The list of linked records under its label, with the five buttons
     // (identify, new, edit, remove, clear selection) below it at grid row + 1.
+    // what names the linked records in the buttons' tips ("child", "marriage").
     QListWidget *MakeLinkList(QGridLayout *grid, int row, const QString &label, int listId,
-                              int minHeight, BitmapButton *buttons[5]);
+                              int minHeight, const QString &what, BitmapButton *buttons[5]);
     // The selected row, or -1.
     static int SelectedRow(const QListWidget *list);
     // Edit and Remove need a selection other than the caller's own line.
     static void EnableLinkButtons(BitmapButton *const buttons[5], int selected, bool selectedIsCaller);
     static void ClearListSelection(QListWidget *list);
     QLineEdit *MakeEdit(int id, int maxLength, bool readOnly = false);
-    BitmapButton *MakeButton(int id, int picture);
+    BitmapButton *MakeButton(int id, int picture, const QString &toolTip);
+    // The tips of the identify, new, edit and remove buttons of what.
+    static QString LinkTip(int index, const QString &what);
+    // Wide enough for a place of 40 characters.
+    void SizePlaceEdit(QLineEdit *edit) const;
+    // A read-only line wide enough for its whole text.
+    static void FitReadOnlyLine(QLineEdit *edit);
     QPushButton *MakeTextButton(int id, const QString &text);
     // OK, Cancel, Notes, Objects (disabled) and Help in a row.
     QWidget *MakeButtonRow(int helpContext, const std::function<void()> &ok,

@@ -8,6 +8,7 @@
 #include "dialogs/notes_editor.h"
 #include "dialogs/select_record.h"
 #include "model/family_tree.h"
+#include "model/link_checks.h"
 #include "model/model_context.h"
 #include "model/record_text.h"
 #include "persist/options_file.h"
@@ -37,7 +38,8 @@ FamilyDialog::FamilyDialog(QWidget *owner, EditingContext &context, Family *fami
         grid->addWidget(parents_[r], 2 * r, 1, 1, 2);
         auto *row = new QHBoxLayout;
         for (int i = 0; i < 4; ++i) {
-            parentButtons_[r][i] = MakeButton(buttonIds[r][i], pictures[i]);
+            parentButtons_[r][i] = MakeButton(buttonIds[r][i], pictures[i],
+                                              LinkTip(i, r == 0 ? QStringLiteral("father") : QStringLiteral("mother")));
             row->addWidget(parentButtons_[r][i]);
         }
         row->addStretch();
@@ -54,11 +56,12 @@ FamilyDialog::FamilyDialog(QWidget *owner, EditingContext &context, Family *fami
     for (int i = 0; i < 2; ++i) {
         dates_[i] = MakeEdit(107 + 2 * i, kFieldLength);
         places_[i] = MakeEdit(108 + 2 * i, kFieldLength);
+        SizePlaceEdit(places_[i]);
         grid->addWidget(MakeLabel(QString::fromLatin1(eventLabels[i]), dates_[i]), 5 + i, 0);
         grid->addWidget(dates_[i], 5 + i, 1);
         grid->addWidget(places_[i], 5 + i, 2);
     }
-    children_ = MakeLinkList(grid, 7, QStringLiteral("&Children"), 112, 100, childButtons_);
+    children_ = MakeLinkList(grid, 7, QStringLiteral("&Children"), 112, 100, QStringLiteral("child"), childButtons_);
     auto *top = new QVBoxLayout(this);
     top->addLayout(grid);
     top->addWidget(MakeButtonRow(1, [this] { Ok(); }, [this] { Notes(); }));
@@ -82,6 +85,8 @@ FamilyDialog::FamilyDialog(QWidget *owner, EditingContext &context, Family *fami
     ShowParent(Mother);
     FillChildren(nullptr);
     ShowNotesState(!family_->notes.empty());
+    // The parents are only shown here: typing starts at the marriage date.
+    dates_[0]->setFocus();
 }
 
 FamilyDialog::~FamilyDialog() {
@@ -107,6 +112,7 @@ void FamilyDialog::ShowParent(Role role) {
     const Person *parent = ParentOf(role);
     parents_[role]->setText(
         parent ? FromWindows1252(PersonText(*parent, TextStandard, kTextMax, context_.model)) : QString());
+    FitReadOnlyLine(parents_[role]);
     parents_[role]->setCursorPosition(0);  // show the start of a long text
     const bool allowed = mode_ != (role == Father ? 4 : 5);
     parentButtons_[role][0]->setEnabled(allowed && !parent);
@@ -171,20 +177,44 @@ void FamilyDialog::IdentifyParent(Role role) {
     if (mode_ == (role == Father ? 4 : 5) || ParentOf(role)) return;
     ReadFields();
     const QString title = role == Father ? QStringLiteral("Identify Father") : QStringLiteral("Identify Mother");
-    const int sex = role == Father ? 1 : 2;
+    const auto sex = std::uint8_t(role == Father ? 1 : 2);
+    auto refuse = [&](const QString &text) {
+        MessageBox(this, text, title, PromptIcon::Exclamation, PromptButtons::Ok, PromptAnswer::Ok);
+    };
     Person *person = nullptr;
     for (;;) {
         person = static_cast<Person *>(SelectRecord(this, context_.tree, context_.model, PersonKind, title));
         if (!person) return;
+        if (person == family_->father || person == family_->mother) {
+            refuse(QStringLiteral("This person is already a parent of this family."));
+            return;
+        }
+        if (WouldLoopAsParent(*person, *family_)) {
+            refuse(role == Father
+                       ? QStringLiteral("This person is a descendant of this family and cannot be its father.")
+                       : QStringLiteral("This person is a descendant of this family and cannot be its mother."));
+            return;
+        }
         if (person->sex == sex) break;
+        // Another family would be left with two fathers or two mothers.
+        if (const Family *other = ParentRoleConflict(*person, sex)) {
+            const QString held = other->father == person   ? QStringLiteral("the father")
+                                 : other->mother == person ? QStringLiteral("the mother")
+                                                           : QStringLiteral("a partner");
+            const QString made = role == Father ? QStringLiteral("male") : QStringLiteral("female");
+            refuse(QStringLiteral("This person is %1 in family %2 and cannot be made %3.")
+                       .arg(held, FromWindows1252(CodeText(other->code, false)), made));
+            return;
+        }
         const QString question =
             role == Father
                 ? QStringLiteral("The person you have selected as Father is not male. Do you want to make this person male now?")
                 : QStringLiteral("The person you have selected as Mother is not female. Do you want to make this person female now?");
         if (MessageBox(this, question, title, PromptIcon::Question, PromptButtons::YesNo,
                        PromptAnswer::No) == PromptAnswer::Yes) {
-            sexChanges_.push_back({Ref(person), person->sex});
-            person->SetSex(std::uint8_t(sex));
+            const std::uint8_t before = person->sex;
+            if (!context_.tree.SetParentSex(person, sex)) return;
+            sexChanges_.push_back({Ref(person), before});
             break;
         }
     }
@@ -256,6 +286,11 @@ void FamilyDialog::IdentifyChild() {
                    PromptIcon::Exclamation, PromptButtons::Ok, PromptAnswer::Ok);
         return;
     }
+    if (WouldLoopAsChild(*child, *family_)) {
+        MessageBox(this, QStringLiteral("This person is an ancestor of this family and cannot be its child."),
+                   caption, PromptIcon::Exclamation, PromptButtons::Ok, PromptAnswer::Ok);
+        return;
+    }
     if (Family *other = child->parentFamily) {
         if (MessageBox(this, QStringLiteral("This child belongs to a different family. Do you want to make the child part of this family?"),
                        caption, PromptIcon::Question, PromptButtons::YesNo, PromptAnswer::No) !=
@@ -309,6 +344,8 @@ void FamilyDialog::Notes() {
                           FromWindows1252(FamilyText(*family_, TextOmitEvent, kTextMax, context_.model));
     if (EditNotes(this, family_->notes, title) == QDialog::Accepted) context_.tree.isChanged = true;
     ShowNotesState(!family_->notes.empty());
+    // The parents are only shown here: typing starts at the marriage date.
+    dates_[0]->setFocus();
 }
 
 void FamilyDialog::Ok() {
@@ -342,7 +379,7 @@ void FamilyDialog::CancelEdits() {
     taken_.clear();
     // After the revert, so the person is no longer this family's parent; latest first.
     for (auto it = sexChanges_.rbegin(); it != sexChanges_.rend(); ++it)
-        if (Alive(it->person)) static_cast<Person *>(it->person.record)->SetSex(it->sex);
+        if (Alive(it->person)) context_.tree.RevertParentSex(static_cast<Person *>(it->person.record), it->sex);
     sexChanges_.clear();
     RemoveCreatedRecords();
     context_.tree.QueueFamily(family_);

@@ -22,7 +22,8 @@ constexpr int kSearchLength = 99;
 QPushButton *TextButton(QWidget *parent, int id, const QString &text) {
     auto *button = new QPushButton(text, parent);
     button->setObjectName(QStringLiteral("button%1").arg(id));
-    button->setAutoDefault(false);
+    // Enter on a focused button clicks that button.
+    button->setAutoDefault(true);
     return button;
 }
 
@@ -54,6 +55,24 @@ void AddOkCancel(QDialog &dialog, QVBoxLayout *top) {
     QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
 }
 
+// Notes hold CR LF line breaks; the edit works with LF alone.
+QString ToEditText(const std::string &notes) {
+    QString text = FromWindows1252(notes);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+std::string FromEditText(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return ToWindows1252(text);
+}
+
+// The length the text has in the record, each line break counting two.
+qsizetype StoredLength(const QString &text) { return text.size() + text.count(QLatin1Char('\n')); }
+
 }  // namespace
 
 NotesEditor::NotesEditor(QWidget *owner, std::string &target, const QString &caption)
@@ -63,12 +82,18 @@ NotesEditor::NotesEditor(QWidget *owner, std::string &target, const QString &cap
     edit_ = new QPlainTextEdit(this);
     edit_->setObjectName(QStringLiteral("edit101"));
     edit_->setFont(QFont(QStringLiteral("Arial"), 10));
-    edit_->setPlainText(FromWindows1252(target).left(kMaxNotes));
+    // Tab leaves the text like every other field.
+    edit_->setTabChangesFocus(true);
+    QString text = ToEditText(target).left(kMaxNotes);
+    while (StoredLength(text) > kMaxNotes) text.chop(1);
+    edit_->setPlainText(text);
     lastText_ = edit_->toPlainText();
-    QPushButton *find = TextButton(this, 106, QStringLiteral("Find"));
-    findNext_ = TextButton(this, 105, QStringLiteral("Find next"));
-    QPushButton *replace = TextButton(this, 107, QStringLiteral("Replace"));
+    QPushButton *find = TextButton(this, 106, QStringLiteral("&Find"));
+    findNext_ = TextButton(this, 105, QStringLiteral("Find &next"));
+    QPushButton *replace = TextButton(this, 107, QStringLiteral("&Replace"));
     QPushButton *ok = TextButton(this, 1, QStringLiteral("OK"));
+    // Else the first button (Find) would be taken as the default.
+    ok->setDefault(true);
     QPushButton *cancel = TextButton(this, 2, QStringLiteral("Cancel"));
     QPushButton *help = TextButton(this, 998, QStringLiteral("Help"));
     auto *row = new QHBoxLayout;
@@ -94,7 +119,7 @@ NotesEditor::NotesEditor(QWidget *owner, std::string &target, const QString &cap
 
 void NotesEditor::LimitLength() {
     const QString text = edit_->toPlainText();
-    if (text.size() <= kMaxNotes) {
+    if (StoredLength(text) <= kMaxNotes) {
         lastText_ = text;
         return;
     }
@@ -238,7 +263,7 @@ void NotesEditor::Replace() {
 
 void NotesEditor::Ok() {
     const QString text = edit_->toPlainText();
-    target_ = text.isEmpty() ? std::string() : ToWindows1252(text);
+    target_ = text.isEmpty() ? std::string() : FromEditText(text);
     accept();
 }
 

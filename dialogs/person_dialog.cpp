@@ -9,6 +9,7 @@
 #include "dialogs/notes_editor.h"
 #include "dialogs/select_record.h"
 #include "model/family_tree.h"
+#include "model/link_checks.h"
 #include "model/model_context.h"
 #include "model/record_text.h"
 
@@ -33,7 +34,7 @@ PersonDialog::PersonDialog(QWidget *owner, EditingContext &context, Person *pers
     grid->addWidget(surname_, 0, 1, 1, 2);
     grid->addWidget(MakeLabel(QStringLiteral("&Firstnames"), firstNames_), 1, 0);
     grid->addWidget(firstNames_, 1, 1, 1, 2);
-    auto *aliases = MakeButton(132, 4000);
+    auto *aliases = MakeButton(132, 4000, QStringLiteral("Aliases"));
     grid->addWidget(aliases, 0, 3, 2, 1);
     male_ = new QRadioButton(QStringLiteral("M&ale"), this);
     male_->setObjectName(QStringLiteral("radio134"));
@@ -50,6 +51,7 @@ PersonDialog::PersonDialog(QWidget *owner, EditingContext &context, Person *pers
     for (int i = 0; i < 4; ++i) {
         dates_[i] = MakeEdit(155 + 2 * i, kFieldLength);
         places_[i] = MakeEdit(156 + 2 * i, kFieldLength);
+        SizePlaceEdit(places_[i]);
         grid->addWidget(MakeLabel(QString::fromLatin1(labels[i]), dates_[i]), 4 + i, 0);
         grid->addWidget(dates_[i], 4 + i, 1);
         grid->addWidget(places_[i], 4 + i, 2);
@@ -76,13 +78,13 @@ PersonDialog::PersonDialog(QWidget *owner, EditingContext &context, Person *pers
     const int parentIds[4] = {104, 103, 122, 111};
     const int pictures[4] = {4012, 4003, 4006, 4009};
     for (int i = 0; i < 4; ++i) {
-        parentButtons_[i] = MakeButton(parentIds[i], pictures[i]);
+        parentButtons_[i] = MakeButton(parentIds[i], pictures[i], LinkTip(i, QStringLiteral("parent family")));
         parentRow->addWidget(parentButtons_[i]);
     }
     parentRow->addStretch();
     grid->addLayout(parentRow, 11, 1, 1, 2);
 
-    marriages_ = MakeLinkList(grid, 12, QStringLiteral("&Marriages"), 154, 80, marriageButtons_);
+    marriages_ = MakeLinkList(grid, 12, QStringLiteral("&Marriages"), 154, 80, QStringLiteral("marriage"), marriageButtons_);
 
     auto *top = new QVBoxLayout(this);
     top->addLayout(grid);
@@ -133,7 +135,10 @@ void PersonDialog::UpdateCaption() {
 }
 
 bool PersonDialog::ReadFields() {
-    person_->sex = male_->isChecked() ? 1 : female_->isChecked() ? 2 : 0;
+    // A sex that would break a family the person is a parent of is not taken
+    // into the record; OK tells the user while the radios still show it.
+    const std::uint8_t sex = CheckedSex();
+    if (sex != person_->sex) context_.tree.SetParentSex(person_, sex);
     person_->SetNames(ToWindows1252(surname_->text()), ToWindows1252(firstNames_->text()));
     for (int i = 0; i < 4; ++i)
         if (!ReadEvent(*person_->EventAt(i + 1), dates_[i], places_[i])) return false;
@@ -143,11 +148,16 @@ bool PersonDialog::ReadFields() {
     return true;
 }
 
+std::uint8_t PersonDialog::CheckedSex() const {
+    return male_->isChecked() ? 1 : female_->isChecked() ? 2 : 0;
+}
+
 void PersonDialog::ShowParentFamily() {
     parentFamily_->setText(person_->parentFamily
                                ? FromWindows1252(FamilyText(*person_->parentFamily, TextStandard,
                                                             kTextMax, context_.model))
                                : QString());
+    FitReadOnlyLine(parentFamily_);
     parentFamily_->setCursorPosition(0);  // show the start of a long text
     EnableParentButtons();
 }
@@ -193,6 +203,12 @@ void PersonDialog::IdentifyParentFamily() {
     auto *family = static_cast<Family *>(
         SelectRecord(this, context_.tree, context_.model, FamilyKind, QStringLiteral("Identify As Child Of")));
     if (!family) return;
+    if (WouldLoopAsChild(*person_, *family)) {
+        MessageBox(this, QStringLiteral("This person is an ancestor of this family and cannot be its child."),
+                   QStringLiteral("Identify As Child Of"), PromptIcon::Exclamation, PromptButtons::Ok,
+                   PromptAnswer::Ok);
+        return;
+    }
     context_.tree.LinkChild(family, person_, kAppendPosition);
     context_.tree.SortChildren(family);
     ShowParentFamily();
@@ -247,6 +263,11 @@ void PersonDialog::IdentifyMarriage() {
     if (family->father == person_ || family->mother == person_) {
         MessageBox(this, QStringLiteral("This person is already a parent of this family."), caption,
                    PromptIcon::Exclamation, PromptButtons::Ok, PromptAnswer::Ok);
+        return;
+    }
+    if (WouldLoopAsParent(*person_, *family)) {
+        MessageBox(this, QStringLiteral("This person is a descendant of this family and cannot be its parent."),
+                   caption, PromptIcon::Exclamation, PromptButtons::Ok, PromptAnswer::Ok);
         return;
     }
     Person *other = person_->sex == 1 ? family->father : person_->sex == 2 ? family->mother : nullptr;
@@ -335,23 +356,24 @@ void PersonDialog::Notes() {
 void PersonDialog::Ok() {
     if (!ReadFields()) return;
     const QString caption = QStringLiteral("Person");
-    if (!person_->marriages.empty()) {
-        const Family *first = person_->marriages.front();
-        if (first->father == person_ && person_->sex != 1) {
-            MessageBox(this, QStringLiteral("This person is the father of a family and must be male."),
-                       caption, PromptIcon::Exclamation, PromptButtons::Ok, PromptAnswer::Ok);
-            person_->sex = 1;
-            return;
-        }
-        if (first->mother == person_ && person_->sex != 2) {
-            MessageBox(this, QStringLiteral("This person is the mother of a family and must be female."),
-                       caption, PromptIcon::Exclamation, PromptButtons::Ok, PromptAnswer::Ok);
-            person_->sex = 2;
-            return;
-        }
-    } else if (person_->sex == 0) {
-        MessageBox(this, QStringLiteral("You must specify this person's gender - male or female."),
-                   caption, PromptIcon::Exclamation, PromptButtons::Ok, PromptAnswer::Ok);
+    auto tell = [&](const QString &text) {
+        MessageBox(this, text, caption, PromptIcon::Exclamation, PromptButtons::Ok, PromptAnswer::Ok);
+    };
+    // Every marriage is checked, not only the first: a parent in any family
+    // keeps the sex of that role.
+    if (const Family *conflict = ParentRoleConflict(*person_, CheckedSex())) {
+        if (conflict->father == person_)
+            tell(QStringLiteral("This person is the father of a family and must be male."));
+        else if (conflict->mother == person_)
+            tell(QStringLiteral("This person is the mother of a family and must be female."));
+        else
+            tell(QStringLiteral("Family %1 already has a %2.")
+                     .arg(FromWindows1252(CodeText(conflict->code, false)),
+                          CheckedSex() == 1 ? QStringLiteral("father") : QStringLiteral("mother")));
+        return;
+    }
+    if (person_->marriages.empty() && person_->sex == 0) {
+        tell(QStringLiteral("You must specify this person's gender - male or female."));
         return;
     }
     if (person_->parentFamily) context_.tree.SortChildren(person_->parentFamily);

@@ -19,6 +19,8 @@ public:
 
 private:
     bool ReadFields();
+    // The sex the radio buttons show: 1 male, 2 female, 0 neither.
+    std::uint8_t CheckedSex() const;
     void UpdateCaption();
     void ShowParentFamily();
     void FillMarriages(const Family *select);

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -74,6 +75,24 @@ QString EntryText(const SelectEntry &entry, const ModelContext &context) {
     return FromWindows1252(text);
 }
 
+// Reaching the list from the keyboard selects its current row (or the
+// first), so that the row shown as focused is the one OK delivers and Down
+// moves on from it.
+class RecordList : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    void focusInEvent(QFocusEvent *event) override {
+        QListWidget::focusInEvent(event);
+        const Qt::FocusReason reason = event->reason();
+        if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason && reason != Qt::ShortcutFocusReason)
+            return;
+        if (count() == 0 || !selectedItems().isEmpty()) return;
+        setCurrentRow(currentRow() < 0 ? 0 : currentRow(), QItemSelectionModel::ClearAndSelect);
+    }
+};
+
 }  // namespace
 
 bool SelectEntryLess(const SelectEntry &a, const SelectEntry &b) {
@@ -94,7 +113,7 @@ SelectRecordDialog::SelectRecordDialog(QWidget *owner, const FamilyTree &tree,
     code_->setObjectName(QStringLiteral("edit160"));
     code_->setMaxLength(8);
     prompt->setBuddy(code_);
-    list_ = new QListWidget(this);
+    list_ = new RecordList(this);
     list_->setObjectName(QStringLiteral("list162"));
     list_->setMinimumSize(420, 260);
     auto *buttons = new QDialogButtonBox(

@@ -85,6 +85,11 @@ public:
     Person *UnlinkChildAt(Family *family, std::size_t i);
     void UnlinkChild(Family *family, RecordCode personCode);
     bool HasChild(const Family *family, const Person *person) const;
+    // Gives person the sex and the matching role in every family he is
+    // listed in; false with nothing changed when ParentRoleConflict finds one.
+    bool SetParentSex(Person *person, std::uint8_t sex);
+    // Undoes SetParentSex: the old sex back, and the roles it does not match left.
+    void RevertParentSex(Person *person, std::uint8_t sex);
 
     // Date order, only while sortChildrenMarriages is on.
     void SortChildren(Family *family) const;

@@ -3,6 +3,7 @@
 #include "model/family_tree.h"
 
 #include "model/date_value.h"
+#include "model/link_checks.h"
 #include "model/records.h"
 
 #include <algorithm>
@@ -182,6 +183,30 @@ bool FamilyTree::HasChild(const Family *family, const Person *person) const {
     if (!family) return false;
     return std::find(family->children.begin(), family->children.end(), person) !=
            family->children.end();
+}
+
+bool FamilyTree::SetParentSex(Person *person, std::uint8_t sex) {
+    if (!person || ParentRoleConflict(*person, sex)) return false;
+    person->sex = sex;
+    for (Family *family : person->marriages) AssignParentRole(person, family);
+    return true;
+}
+
+void FamilyTree::RevertParentSex(Person *person, std::uint8_t sex) {
+    if (!person) return;
+    person->sex = sex;
+    for (Family *family : person->marriages) {
+        if (family->father == person && sex != 1) {
+            family->father = nullptr;
+            family->fatherPoint.reset();
+        }
+        if (family->mother == person && sex != 2) {
+            family->mother = nullptr;
+            family->motherPoint.reset();
+        }
+        const bool roleFree = (sex == 1 && !family->father) || (sex == 2 && !family->mother);
+        if (roleFree) AssignParentRole(person, family);
+    }
 }
 
 void FamilyTree::SortChildren(Family *family) const {
