@@ -13,13 +13,13 @@ endif()
 
 set(id org.tarvish.Tarvish)
 set(expected_files
-  bin/tarvish bin/tarvish-cli
-  lib/libql_date.so.1.0.0 include/ql_date.h lib/pkgconfig/ql_date.pc
-  share/tarvish/TARVISH.INI share/tarvish/TIMELINE.TML share/tarvish/samples/hollins.tre
-  share/applications/${id}.desktop share/metainfo/${id}.metainfo.xml
-  share/mime/packages/${id}.xml share/icons/hicolor/scalable/apps/${id}.svg)
+  ${BINDIR}/tarvish ${BINDIR}/tarvish-cli
+  ${LIBDIR}/libql_date.so.1.0.0 ${INCLUDEDIR}/ql_date.h ${LIBDIR}/pkgconfig/ql_date.pc
+  ${DATADIR}/tarvish/TARVISH.INI ${DATADIR}/tarvish/TIMELINE.TML ${DATADIR}/tarvish/samples/hollins.tre
+  ${DATADIR}/applications/${id}.desktop ${DATADIR}/metainfo/${id}.metainfo.xml
+  ${DATADIR}/mime/packages/${id}.xml ${DATADIR}/icons/hicolor/scalable/apps/${id}.svg)
 foreach(size 16 24 32 48 64 128 256)
-  list(APPEND expected_files share/icons/hicolor/${size}x${size}/apps/${id}.png)
+  list(APPEND expected_files ${DATADIR}/icons/hicolor/${size}x${size}/apps/${id}.png)
 endforeach()
 foreach(f ${expected_files})
   if(NOT EXISTS ${prefix}/${f} OR IS_DIRECTORY ${prefix}/${f})
@@ -32,16 +32,16 @@ foreach(pair "libql_date.so=libql_date.so.1" "libql_date.so.1=libql_date.so.1.0.
   string(REPLACE "=" ";" pair "${pair}")
   list(GET pair 0 link)
   list(GET pair 1 target)
-  if(NOT IS_SYMLINK ${prefix}/lib/${link})
-    message(FATAL_ERROR "lib/${link} is not a symbolic link")
+  if(NOT IS_SYMLINK ${prefix}/${LIBDIR}/${link})
+    message(FATAL_ERROR "${LIBDIR}/${link} is not a symbolic link")
   endif()
-  file(READ_SYMLINK ${prefix}/lib/${link} points_to)
+  file(READ_SYMLINK ${prefix}/${LIBDIR}/${link} points_to)
   if(NOT points_to STREQUAL target)
-    message(FATAL_ERROR "lib/${link} points to ${points_to}, expected ${target}")
+    message(FATAL_ERROR "${LIBDIR}/${link} points to ${points_to}, expected ${target}")
   endif()
 endforeach()
 if(READELF)
-  execute_process(COMMAND ${READELF} -d ${prefix}/lib/libql_date.so.1.0.0 OUTPUT_VARIABLE dynamic)
+  execute_process(COMMAND ${READELF} -d ${prefix}/${LIBDIR}/libql_date.so.1.0.0 OUTPUT_VARIABLE dynamic)
   if(NOT dynamic MATCHES "\\(SONAME\\)[^\n]*\\[libql_date\\.so\\.1\\]")
     message(FATAL_ERROR "libql_date has no SONAME libql_date.so.1:\n${dynamic}")
   endif()
@@ -49,9 +49,9 @@ endif()
 
 # The installed programs find the library beside them, not in the build tree.
 foreach(program tarvish tarvish-cli)
-  file(READ_ELF ${prefix}/bin/${program} RUNPATH runpath RPATH rpath)
-  if(NOT runpath STREQUAL "$ORIGIN/../lib" OR rpath)
-    message(FATAL_ERROR "bin/${program}: RUNPATH [${runpath}] RPATH [${rpath}], expected RUNPATH $ORIGIN/../lib")
+  file(READ_ELF ${prefix}/${BINDIR}/${program} RUNPATH runpath RPATH rpath)
+  if(NOT runpath STREQUAL "$ORIGIN/${BIN_TO_LIB}" OR rpath)
+    message(FATAL_ERROR "bin/${program}: RUNPATH [${runpath}] RPATH [${rpath}], expected RUNPATH $ORIGIN/${BIN_TO_LIB}")
   endif()
 endforeach()
 
@@ -60,7 +60,7 @@ set(clean_env ${CMAKE_COMMAND} -E env --unset=LD_LIBRARY_PATH --unset=TARVISH_HO
     --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=QT_QPA_PLATFORM
     XDG_CONFIG_HOME=${WORK_DIR}/config HOME=${WORK_DIR})
 foreach(program tarvish tarvish-cli)
-  execute_process(COMMAND ${clean_env} ${prefix}/bin/${program} --version
+  execute_process(COMMAND ${clean_env} ${prefix}/${BINDIR}/${program} --version
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL 0 OR NOT out STREQUAL "${program} ${VERSION}\n" OR NOT err STREQUAL "")
     message(FATAL_ERROR "${program} --version: exit ${rc}, output [${out}], errors [${err}]")
@@ -69,19 +69,19 @@ endforeach()
 
 # The installed data is what the program reads: a month renamed in the
 # installed TARVISH.INI shows in the installed timeline events as listed.
-file(READ ${prefix}/share/tarvish/TARVISH.INI ini)
+file(READ ${prefix}/${DATADIR}/tarvish/TARVISH.INI ini)
 string(REPLACE "\n1=January" "\n1=Januarius" renamed "${ini}")
 if(renamed STREQUAL ini)
   message(FATAL_ERROR "TARVISH.INI has no line 1=January")
 endif()
-file(WRITE ${prefix}/share/tarvish/TARVISH.INI "${renamed}")
-execute_process(COMMAND ${clean_env} ${prefix}/bin/tarvish-cli timeline list ${prefix}/share/tarvish/TIMELINE.TML
+file(WRITE ${prefix}/${DATADIR}/tarvish/TARVISH.INI "${renamed}")
+execute_process(COMMAND ${clean_env} ${prefix}/${BINDIR}/tarvish-cli timeline list ${prefix}/${DATADIR}/tarvish/TIMELINE.TML
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0 OR NOT out MATCHES "(^|\n)point\t[0-9 ]*Januarius [0-9]+\t")
   message(FATAL_ERROR "installed tarvish-cli did not read share/tarvish/TARVISH.INI: exit ${rc}\n${out}${err}")
 endif()
 
-execute_process(COMMAND ${clean_env} ${prefix}/bin/tarvish-cli info ${prefix}/share/tarvish/samples/hollins.tre
+execute_process(COMMAND ${clean_env} ${prefix}/${BINDIR}/tarvish-cli info ${prefix}/${DATADIR}/tarvish/samples/hollins.tre
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0 OR NOT out MATCHES "\npersons\t[1-9][0-9]*\n")
   message(FATAL_ERROR "installed sample tree: exit ${rc}\n${out}${err}")
@@ -89,7 +89,7 @@ endif()
 
 # A C client built with what pkg-config says about the installed library.
 if(PKG_CONFIG AND C_COMPILER)
-  set(pc_env ${CMAKE_COMMAND} -E env PKG_CONFIG_PATH= PKG_CONFIG_LIBDIR=${prefix}/lib/pkgconfig)
+  set(pc_env ${CMAKE_COMMAND} -E env PKG_CONFIG_PATH= PKG_CONFIG_LIBDIR=${prefix}/${LIBDIR}/pkgconfig)
   execute_process(COMMAND ${pc_env} ${PKG_CONFIG} --cflags --libs ql_date
                   RESULT_VARIABLE rc OUTPUT_VARIABLE flags ERROR_VARIABLE err
                   OUTPUT_STRIP_TRAILING_WHITESPACE)
@@ -103,7 +103,7 @@ if(PKG_CONFIG AND C_COMPILER)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "compiling a C client with [${flags}] failed:\n${out}${err}")
   endif()
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env LD_LIBRARY_PATH=${prefix}/lib ${client} "25 12 1900"
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env LD_LIBRARY_PATH=${prefix}/${LIBDIR} ${client} "25 12 1900"
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL 0 OR NOT out STREQUAL "25/12/1900 weekday 3 decoded [25 12 1900]\n")
     message(FATAL_ERROR "C client: exit ${rc}, output [${out}] ${err}")
