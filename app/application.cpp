@@ -10,6 +10,8 @@ int RunTarvish(int argc, char **argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvish"));
     QApplication::setApplicationVersion(QStringLiteral("3.02"));
+    // Ties the windows to the installed desktop entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.tarvish.Tarvish"));
     AppContext context;
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();

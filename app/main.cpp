@@ -1,3 +1,13 @@
 #include "app/application.h"
 
-int main(int argc, char **argv) { return RunTarvish(argc, argv); }
+#include <cstdio>
+#include <cstring>
+
+int main(int argc, char **argv) {
+    // Answered before the application object, so that it needs no display.
+    if (argc == 2 && !std::strcmp(argv[1], "--version")) {
+        std::puts("tarvish " TARVISH_VERSION);
+        return 0;
+    }
+    return RunTarvish(argc, argv);
+}

@@ -25,7 +25,7 @@ const CliCommand kCommands[] = {
 };
 
 void PrintHelp() {
-    std::cout << "Usage: tarvish-cli COMMAND [ARGUMENTS]\n\nCommands:\n";
+    std::cout << "Usage: tarvish-cli COMMAND [ARGUMENTS]\n       tarvish-cli --version\n\nCommands:\n";
     for (const CliCommand &c : kCommands) {
         std::cout << "  " << c.name << ' ' << c.usage << "\n      " << c.summary << '\n';
     }
@@ -40,6 +40,10 @@ int UsageError(const std::string &message) {
 
 int main(int argc, char **argv) {
     if (argc < 2) return UsageError("no command given");
+    if (!std::strcmp(argv[1], "--version")) {
+        std::cout << "tarvish-cli " TARVISH_VERSION "\n";
+        return 0;
+    }
     if (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h") ||
         !std::strcmp(argv[1], "help")) {
         PrintHelp();

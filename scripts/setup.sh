@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core
   python3 nlohmann-json3-dev
+  desktop-file-utils appstream shared-mime-info
 )
 
 missing=()
