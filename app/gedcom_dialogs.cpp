@@ -43,7 +43,7 @@ QDialogButtonBox *StandardButtons(QDialog *dialog, int helpContext) {
 
 // Multi-line fields hold CR LF paragraph ends, as the export writes them.
 QString FromStored(const std::string &text) {
-    return FromWindows1252(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return FromWindows1252(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
 }
 std::string ToStored(const QString &text) {
     QString copy = text;
@@ -169,6 +169,9 @@ ExportGedcomDialog::ExportGedcomDialog(QWidget *parent, GedcomExportBlock &block
     comments_->setFixedHeight(60);
     LimitLength(address_, 200);
     LimitLength(comments_, 200);
+    // Tab leaves the field, as in every other field of the dialog.
+    address_->setTabChangesFocus(true);
+    comments_->setTabChangesFocus(true);
     form->addRow(QStringLiteral("&Name"), name_);
     form->addRow(QStringLiteral("&Address"), address_);
     form->addRow(QStringLiteral("&Phone"), phone_);

@@ -5,6 +5,7 @@
 #include "treeview/tree_view.h"
 #include "app/command_ids.h"
 #include "app/command_table.h"
+#include "app/help_window.h"
 #include "guicommon/message_box.h"
 #include "guicommon/modal.h"
 #include "guicommon/qt_text.h"
@@ -65,6 +66,7 @@ MainWindow::MainWindow(AppContext &app, const QStringList &arguments) : app_(app
 }
 
 MainWindow::~MainWindow() {
+    delete help_;
     SetHelpHandler({});
     app_.prompts.SetParent(nullptr);
 }

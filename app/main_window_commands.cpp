@@ -149,7 +149,8 @@ void MainWindow::ToggleSnapToGrid() {
 }
 
 HelpWindow *MainWindow::Help() {
-    if (!help_) help_ = new HelpWindow(this);
+    // Without a parent, so that the dialog whose Help button opened it does not block it.
+    if (!help_) help_ = new HelpWindow(nullptr);
     return help_;
 }
 

@@ -20,6 +20,9 @@ HelpHandler &Help() {
 }  // namespace
 
 int RunModal(QDialog &dialog) {
+    // Modal to its own windows only, so that a parentless window such as the
+    // help stays usable while the dialog is open.
+    if (dialog.parentWidget()) dialog.setWindowModality(Qt::WindowModal);
     if (Actions().empty()) return dialog.exec();
     auto action = std::move(Actions().front());
     Actions().pop_front();

@@ -64,6 +64,26 @@ private slots:
         QCOMPARE(block.comments.Get(), std::string());
     }
 
+    void multiLineFieldsShowEveryLineBreakAndLetTabLeave() {
+        GedcomExportBlock block;
+        block.address.Set("1 Mill Lane\rHalifax\r\nYorkshire");
+        ExportGedcomDialog dialog(nullptr, block);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto *address = dialog.findChild<QPlainTextEdit *>(QStringLiteral("edit106"));
+        QCOMPARE(address->toPlainText(), QStringLiteral("1 Mill Lane\nHalifax\nYorkshire"));
+        for (const char *name : {"edit106", "edit108"}) {
+            auto *edit = dialog.findChild<QPlainTextEdit *>(QString::fromLatin1(name));
+            edit->setFocus();
+            const QString before = edit->toPlainText();
+            QTest::keyClick(edit, Qt::Key_Tab);
+            QVERIFY2(!edit->hasFocus(), name);
+            QCOMPARE(edit->toPlainText(), before);
+        }
+        dialog.accept();
+        QCOMPARE(block.address.Get(), std::string("1 Mill Lane\r\nHalifax\r\nYorkshire"));
+    }
+
     void multiLineFieldsKeepTheirLength() {
         GedcomExportBlock block;
         ExportGedcomDialog dialog(nullptr, block);
