@@ -9,6 +9,7 @@
 #include "model/progress.h"
 #include "model/records.h"
 #include "model/user_prompts.h"
+#include "model/windows1252.h"
 #include "persist/tree_options.h"
 
 #include <cctype>
@@ -34,6 +35,7 @@ const char *const kSchema[] = {
 constexpr double kProgramVersion = 3.02;
 constexpr std::size_t kPieceMax = 80;
 constexpr std::size_t kObjectBytesPerLine = 24;
+constexpr const char *kSubmitterXref = "@U1@";
 
 std::string Number(long n) { return std::to_string(n); }
 
@@ -48,7 +50,7 @@ public:
     void WriteFamily(const Family &family);
 
 private:
-    void LongText(int level, const char *tag, const std::string &text, bool repeatTag);
+    void LongText(int level, const char *tag, const std::string &text);
     void EventLines(const char *tag, const Event &event);
     void NameLine(const std::string &firstNames, const std::string &surname, bool *written);
     void Objects(const TreeRecord &record);
@@ -76,9 +78,16 @@ void Exporter::Header(const FamilyTree &tree) {
         SetDateValueToToday(today, english);
     }
     out_.Line("1 DATE " + GedcomDateText(today));
-    out_.Line("1 CHAR ANSI");
-    std::string file = std::filesystem::path(request_.path).filename().string();
-    for (char &c : file) c = char(std::toupper(static_cast<unsigned char>(c)));
+    // GEDCOM 5.5 asks for the form and a submitter; UTF-8 came with 5.5.1.
+    out_.Line("1 SUBM " + std::string(kSubmitterXref), true);
+    out_.Line("1 GEDC");
+    out_.Line(o_.writeUtf8 ? "2 VERS 5.5.1" : "2 VERS 5.5");
+    out_.Line("2 FORM LINEAGE-LINKED");
+    out_.Line(o_.writeUtf8 ? "1 CHAR UTF-8" : "1 CHAR ANSI");
+    // File names on this system are UTF-8; the lines are Windows-1252 until written.
+    std::string file = Utf8ToWindows1252(std::filesystem::path(request_.path).filename().string());
+    for (char &c : file)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
     out_.Line("1 FILE " + file);
     if (o_.exportProgramData) {
         for (const char *line : kSchema) out_.Line(line);
@@ -86,60 +95,43 @@ void Exporter::Header(const FamilyTree &tree) {
     }
 }
 
+// Always there, and with a name, since the header points to it.
 void Exporter::Submitter() {
-    if (o_.submitterName.empty() && o_.submitterAddress.empty() && o_.submitterPhone.empty() &&
-        o_.submitterComments.empty())
-        return;
-    out_.Line("0 SUBM");
-    if (!o_.submitterName.empty()) out_.Line("1 NAME " + o_.submitterName);
-    if (!o_.submitterAddress.empty()) LongText(1, "ADDR", o_.submitterAddress, false);
+    out_.Line("0 " + std::string(kSubmitterXref) + " SUBM", true);
+    out_.Line("1 NAME " + (o_.submitterName.empty() ? std::string("Unknown") : o_.submitterName));
+    if (!o_.submitterAddress.empty()) LongText(1, "ADDR", o_.submitterAddress);
     if (!o_.submitterPhone.empty()) out_.Line("1 PHON " + o_.submitterPhone);
-    if (!o_.submitterComments.empty()) LongText(1, "COMM", o_.submitterComments, false);
+    if (!o_.submitterComments.empty()) LongText(1, "COMM", o_.submitterComments);
 }
 
-void Exporter::LongText(int level, const char *tag, const std::string &text, bool repeatTag) {
-    const std::string head = Number(level) + " " + tag + " ";
-    const std::string cont = Number(level + 1) + " CONT ";
+// Where a line longer than a piece is cut: between two letters, so that a
+// reader that trims values loses no blank; only a run of blanks is cut inside.
+std::size_t PieceEnd(std::string_view rest) {
+    for (std::size_t k = kPieceMax; k >= 1; --k)
+        if (rest[k - 1] != ' ' && rest[k] != ' ') return k;
+    return kPieceMax;
+}
+
+// One line per line of the text, at CR LF, a lone CR or a lone LF, blank
+// lines included (a value may never hold a line break); a long line goes on
+// with CONC.
+void Exporter::LongText(int level, const char *tag, const std::string &text) {
+    std::string head = Number(level) + " " + tag;
     const std::string conc = Number(level + 1) + " CONC ";
     std::size_t start = 0;
-    bool first = true;
-    while (start <= text.size()) {
-        std::size_t end = text.find("\r\n", start);
+    for (;;) {
+        std::size_t end = text.find_first_of("\r\n", start);
         if (end == std::string::npos) end = text.size();
         std::string_view rest(text.data() + start, end - start);
-        if (first || !rest.empty()) {
-            std::string line = first || repeatTag ? head : cont;
-            std::string prefix = line;
-            do {
-                std::string_view piece = rest;
-                // A piece cut inside a word goes on with CONC, so that no
-                // reader puts a blank into the word.
-                bool hardCut = false;
-                if (rest.size() > kPieceMax) {
-                    std::size_t blank = 0;
-                    for (std::size_t k = kPieceMax - 1; k >= 1; --k)
-                        if (rest[k] == ' ') {
-                            blank = k;
-                            break;
-                        }
-                    if (blank) {
-                        piece = rest.substr(0, blank);
-                        rest.remove_prefix(blank + 1);
-                    } else {
-                        piece = rest.substr(0, kPieceMax);
-                        rest.remove_prefix(kPieceMax);
-                        hardCut = true;
-                    }
-                } else {
-                    rest = std::string_view();
-                }
-                out_.Line(prefix + std::string(piece));
-                prefix = hardCut ? conc : cont;
-            } while (!rest.empty());
+        if (rest.empty()) out_.Line(head);
+        for (bool first = true; !rest.empty(); first = false) {
+            const std::size_t cut = rest.size() > kPieceMax ? PieceEnd(rest) : rest.size();
+            out_.Line((first ? head + " " : conc) + std::string(rest.substr(0, cut)));
+            rest.remove_prefix(cut);
         }
-        first = false;
         if (end == text.size()) break;
-        start = end + 2;
+        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+        head = Number(level + 1) + " CONT";
     }
 }
 
@@ -176,7 +168,7 @@ void Exporter::WritePerson(const Person &person) {
     }
     bool written = false;
     NameLine(person.firstNames, person.surname, &written);
-    out_.Line(person.sex == 2 ? "1 SEX F" : "1 SEX M");
+    out_.Line(person.sex == 1 ? "1 SEX M" : person.sex == 2 ? "1 SEX F" : "1 SEX U");
     EventLines("BIRT", person.birth);
     EventLines("CHR", person.baptism);
     EventLines("DEAT", person.death);
@@ -195,7 +187,7 @@ void Exporter::WritePerson(const Person &person) {
         if (person.childPoint && parentMarked)
             out_.Line("1 _BLOB " + Number(person.childPoint->x) + " " + Number(person.childPoint->y));
     }
-    if (!person.notes.empty()) LongText(1, "NOTE", person.notes, true);
+    if (!person.notes.empty()) LongText(1, "NOTE", person.notes);
     Objects(person);
 }
 
@@ -227,7 +219,7 @@ void Exporter::WriteFamily(const Family &family) {
                       " " + Number(r.bottom));
         }
     }
-    if (!family.notes.empty()) LongText(1, "NOTE", family.notes, true);
+    if (!family.notes.empty()) LongText(1, "NOTE", family.notes);
     Objects(family);
 }
 
@@ -282,13 +274,14 @@ ExportOptions ExportOptionsFromBlock(const GedcomExportBlock &block) {
 }
 
 std::string GedcomDateText(const DateValue &date) {
-    if (date.IsPhrase()) return std::string(date.Phrase).substr(0, 20);
+    // A phrase cut short could read as another, valid date.
+    if (date.IsPhrase()) return date.Phrase;
     std::string text = date.Qualifier <= 4 ? kQualifierTexts[date.Qualifier] : "";
     std::uint16_t day = 0, month = 0, year = 0;
     std::uint8_t isAD = 1;
     GETDMY(&date, &day, &month, &year, &isAD);
-    static const char *const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    static const char *const kMonths[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                            "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
     if (!date.DayUnknown) text += std::to_string(day) + " ";
     if (!date.MonthUnknown && month >= 1 && month <= 12) text += std::string(kMonths[month - 1]) + " ";
     if (!date.YearUnknown) text += std::to_string(year);
@@ -310,6 +303,7 @@ int ExportGedcom(const GedcomExportRequest &request, FamilyTree &tree, UserPromp
         return 0;
     }
     GedcomLineWriter out(request.path, prompts, progress, request.freeSpace);
+    out.SetUtf8(o.writeUtf8);
     if (!out.Create()) {
         prompts.Tell("Write error", caption, PromptIcon::Exclamation);
         return 0;

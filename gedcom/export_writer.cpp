@@ -3,6 +3,7 @@
 #include "gedcom/gedcom_import.h"
 #include "model/progress.h"
 #include "model/user_prompts.h"
+#include "model/windows1252.h"
 
 #include <filesystem>
 #include <sys/statvfs.h>
@@ -89,9 +90,11 @@ bool GedcomLineWriter::Line(std::string_view text, bool hasXref) {
     std::string line;
     line.reserve(text.size() + 2);
     for (char c : text) {
-        line += c;
+        // A line break inside a value would end the line for every reader.
+        line += c == '\r' || c == '\n' ? ' ' : c;
         if (c == '@' && !hasXref) line += '@';
     }
+    if (utf8_) line = Windows1252ToUtf8(line);
     line += "\r\n";
     if (!Reserve(line.size() + 20)) return false;
     buffer_ += line;

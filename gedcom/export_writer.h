@@ -20,6 +20,8 @@ public:
     GedcomLineWriter &operator=(const GedcomLineWriter &) = delete;
 
     bool Create();
+    // Lines are given in Windows-1252; with this set they are written as UTF-8.
+    void SetUtf8(bool utf8) { utf8_ = utf8; }
     // A line; "@" is doubled unless the line carries a cross-reference.
     // False once the user refused a further disk or writing failed.
     bool Line(std::string_view text, bool hasXref = false);
@@ -47,4 +49,5 @@ private:
     int volume_ = -1;
     bool ok_ = true;
     bool writeFailed_ = false;
+    bool utf8_ = false;
 };

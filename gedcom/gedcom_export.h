@@ -23,6 +23,8 @@ struct ExportOptions {
     std::string submitterAddress;
     std::string submitterPhone;
     std::string submitterComments;
+    // UTF-8 with "1 CHAR UTF-8" instead of Windows-1252 declared as ANSI.
+    bool writeUtf8 = false;
 };
 
 ExportOptions ExportOptionsFromBlock(const GedcomExportBlock &block);

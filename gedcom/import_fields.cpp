@@ -154,8 +154,8 @@ std::string GedcomImporter::NoteText(const GedcomNode &node) {
     for (const GedcomNode &child : node.children) {
         if (text.size() >= kMaxStoredText) break;
         if (TagIs(child.tag, "CONT")) {
-            // Our own export cut long lines at blanks.
-            text += ownFile_ ? " " : "\r\n";
+            // Our own older exports cut long lines at blanks.
+            text += ownFile_ && !ownLineBreaks_ ? " " : "\r\n";
             text += child.value;
         } else if (TagIs(child.tag, "CONC")) {
             text += child.value;  // continues the line it follows

@@ -73,6 +73,12 @@ void GedcomImporter::HandleHead(const GedcomNode &record) {
                 startupFamily_ = std::uint16_t(number);
         } else if (ownFile_ && TagIs(child.tag, "SCHEMA")) {
             // Describes our own tags; nothing to keep.
+        } else if (ownFile_ && TagIs(child.tag, "GEDC")) {
+            // Our exports with GEDC go on with long note lines by CONC, so
+            // their CONT lines are line breaks.
+            ownLineBreaks_ = true;
+        } else if (ownFile_ && TagIs(child.tag, "SUBM")) {
+            // Points at the submitter record, which is read as it comes.
         } else {
             Unused(child);
         }
@@ -160,6 +166,7 @@ void GedcomImporter::HandleIndividual(const GedcomNode &record) {
             const char s = child.value.empty() ? '\0' : char(std::toupper(static_cast<unsigned char>(child.value[0])));
             if (s == 'M') person->sex = 1;
             else if (s == 'F') person->sex = 2;
+            else if (s == 'U') person->sex = 0;  // undetermined: not given
             else {
                 person->sex = 1;
                 log_.RecordMessage("** Sex unknown");

@@ -106,6 +106,7 @@ private:
     std::vector<FamilyLinks> familyLinks_;
     std::vector<PersonLink> personLinks_;
     bool ownFile_ = false;
+    bool ownLineBreaks_ = false;  // our own file breaks note lines with CONT
     std::uint16_t startupFamily_ = 0;
     int volume_ = -1;
     std::string currentName_;

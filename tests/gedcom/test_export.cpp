@@ -66,9 +66,9 @@ TEST(ExportDates, ValuesAsWritten) {
     struct Case {
         const char *in;
         const char *out;
-    } cases[] = {{"5 MAR 1901", "5 Mar 1901"}, {"?? MAR 1901", "Mar 1901"}, {"?? ??? 1901", "1901"},
-                 {"ABT ?? ??? 1901", "ABT 1901"}, {"?? ??? 50 BC", "50 B.C."}, {"EST 2 Feb 1700", "EST 2 Feb 1700"},
-                 {"'a phrase longer than twenty", "a phrase longer than"}};
+    } cases[] = {{"5 MAR 1901", "5 MAR 1901"}, {"?? MAR 1901", "MAR 1901"}, {"?? ??? 1901", "1901"},
+                 {"ABT ?? ??? 1901", "ABT 1901"}, {"?? ??? 50 BC", "50 B.C."}, {"EST 2 Feb 1700", "EST 2 FEB 1700"},
+                 {"'a phrase longer than twenty", "a phrase longer than twenty"}};
     for (const Case &c : cases) EXPECT_EQ(GedcomDateText(Coded(c.in)), c.out) << c.in;
 }
 
@@ -96,14 +96,16 @@ TEST(ExportRecords, PersonAndFamilyLines) {
     tree.startupFamily = 1;
     Exported e = Export(tree);
     ASSERT_EQ(e.result, 1);
-    EXPECT_TRUE(Has(e.text, "0 HEAD\r\n1 SOUR Tarvish V3.02\r\n1 DEST PAF\r\n1 DATE 1 Jan 2024\r\n"
+    EXPECT_TRUE(Has(e.text, "0 HEAD\r\n1 SOUR Tarvish V3.02\r\n1 DEST PAF\r\n1 DATE 1 JAN 2024\r\n"
+                            "1 SUBM @U1@\r\n1 GEDC\r\n2 VERS 5.5\r\n2 FORM LINEAGE-LINKED\r\n"
                             "1 CHAR ANSI\r\n1 FILE EXPORT.GED\r\n1 SCHEMA\r\n2 HEAD\r\n"));
-    EXPECT_TRUE(Has(e.text, "3 _OBJS\r\n4 DEFN Objects\r\n4 ISA DATA\r\n1 _SFAM 1\r\n0 @I1@ INDI\r\n"));
+    EXPECT_TRUE(Has(e.text, "3 _OBJS\r\n4 DEFN Objects\r\n4 ISA DATA\r\n1 _SFAM 1\r\n0 @U1@ SUBM\r\n"
+                            "1 NAME Unknown\r\n0 @I1@ INDI\r\n"));
     EXPECT_TRUE(Has(e.text, "0 @I1@ INDI\r\n1 REFN P1\r\n1 NAME John /SMITH/\r\n1 SEX M\r\n1 BIRT\r\n"
-                            "2 DATE 5 Mar 1901\r\n2 PLAC London\r\n1 CHR\r\n2 PLAC Church\r\n"
-                            "1 _MIL Navy\r\n1 FAMS @F1@\r\n1 _UDF1 Navy\r\n1 NOTE one\r\n1 NOTE two\r\n"
-                            "1 NOTE a@@b\r\n0 @I2@ INDI\r\n1 REFN P2\r\n1 NAME Mary\\Ann\r\n1 SEX F\r\n"));
-    EXPECT_TRUE(Has(e.text, "0 @I3@ INDI\r\n1 REFN P3\r\n1 SEX M\r\n1 FAMC @F1@\r\n"));
+                            "2 DATE 5 MAR 1901\r\n2 PLAC London\r\n1 CHR\r\n2 PLAC Church\r\n"
+                            "1 _MIL Navy\r\n1 FAMS @F1@\r\n1 _UDF1 Navy\r\n1 NOTE one\r\n2 CONT two\r\n"
+                            "2 CONT\r\n2 CONT a@@b\r\n0 @I2@ INDI\r\n1 REFN P2\r\n1 NAME Mary\\Ann\r\n1 SEX F\r\n"));
+    EXPECT_TRUE(Has(e.text, "0 @I3@ INDI\r\n1 REFN P3\r\n1 SEX U\r\n1 FAMC @F1@\r\n"));
     EXPECT_TRUE(Has(e.text, "0 @F1@ FAM\r\n1 REFN F1\r\n1 HUSB @I1@\r\n1 WIFE @I2@\r\n1 CHIL @I3@\r\n"
                             "1 DIV Y\r\n2 DATE 1950\r\n2 PLAC Reno\r\n1 _FRECT 1 2 3 4\r\n0 TRLR\r\n"));
     EXPECT_EQ(e.text.substr(e.text.size() - 8), "0 TRLR\r\n");
@@ -116,7 +118,7 @@ TEST(ExportRecords, PersonAndFamilyLines) {
     EXPECT_TRUE(Has(p.text, "1 _MIL Navy"));  // the option's own tag stays
 }
 
-TEST(ExportRecords, LongTextsAreCutAtBlanks) {
+TEST(ExportRecords, LongTextsAreCutIntoPieces) {
     FamilyTree tree;
     Person *p = tree.AddPerson();
     std::string para;
@@ -127,21 +129,21 @@ TEST(ExportRecords, LongTextsAreCutAtBlanks) {
     o.submitterName = "Me";
     o.submitterAddress = "line1\r\nline2";
     Exported e = Export(tree, o);
-    EXPECT_TRUE(Has(e.text, "0 SUBM\r\n1 NAME Me\r\n1 ADDR line1\r\n2 CONT line2\r\n"));
+    EXPECT_TRUE(Has(e.text, "0 @U1@ SUBM\r\n1 NAME Me\r\n1 ADDR line1\r\n2 CONT line2\r\n"));
     std::istringstream lines(e.text);
     std::string line, joined;
     bool inNote = false;
     while (std::getline(lines, line)) {
         line.pop_back();  // CR
         if (line.rfind("1 NOTE ", 0) == 0) inNote = true, joined = line.substr(7);
-        else if (inNote && line.rfind("2 CONT ", 0) == 0) {
+        else if (inNote && line.rfind("2 CONC ", 0) == 0) {
             EXPECT_LE(line.size() - 7, 80u);
-            joined += (joined.size() > 0 && line.size() - 7 == 80 && joined.back() == 'x' ? "" : " ") + line.substr(7);
+            joined += line.substr(7);
         } else inNote = false;
     }
-    EXPECT_EQ(joined.substr(0, 20), para.substr(0, 20));
-    EXPECT_NE(e.text.find("2 CONT " + std::string(80, 'x') + "\r\n2 CONC " + std::string(20, 'x') + "\r\n"),
-              std::string::npos);
+    EXPECT_EQ(joined, para);
+    // A run without blanks is cut inside, and goes on with CONC.
+    EXPECT_TRUE(Has(e.text, "xxx\r\n2 CONC xxx"));
 }
 
 TEST(ExportChoice, OnePersonAndSelectedFamilies) {

@@ -72,7 +72,7 @@ struct SexCase {
 };
 
 TEST(ImportSex, ValuesAndTheUnknownOne) {
-    const SexCase cases[] = {{"1 SEX M", 1, false}, {"1 SEX F", 2, false}, {"1 SEX U", 1, true},
+    const SexCase cases[] = {{"1 SEX M", 1, false}, {"1 SEX F", 2, false}, {"1 SEX U", 0, false},
                              {"1 SEX", 1, true},    {"1 SEX female", 2, false}};
     for (const SexCase &c : cases) {
         FamilyTree tree;
