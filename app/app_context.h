@@ -34,4 +34,7 @@ public:
     ProgramOptions options;
     ModelContext model;
     TimelineEvents timeline;
+    // The GEDCOM export's character set, for this run only: the options file
+    // keeps the layout that earlier versions read.
+    bool gedcomExportUtf8 = false;
 };

@@ -139,8 +139,8 @@ PromptAnswer ImportPrompts::Ask(std::string_view text, std::string_view caption,
     return usual_.Ask(text, caption, buttons, defaultButton);
 }
 
-ExportGedcomDialog::ExportGedcomDialog(QWidget *parent, GedcomExportBlock &block)
-    : QDialog(parent), block_(block) {
+ExportGedcomDialog::ExportGedcomDialog(QWidget *parent, GedcomExportBlock &block, bool &writeUtf8)
+    : QDialog(parent), block_(block), writeUtf8_(writeUtf8) {
     setObjectName(QStringLiteral("dialog9502"));
     setWindowTitle(QStringLiteral("Export GEDCOM file"));
     auto *layout = new QVBoxLayout(this);
@@ -155,8 +155,12 @@ ExportGedcomDialog::ExportGedcomDialog(QWidget *parent, GedcomExportBlock &block
     layout->addWidget(scope);
     programData_ = Named(new QCheckBox(QStringLiteral("&Tarvish specific data"), this), 109);
     objects_ = Named(new QCheckBox(QStringLiteral("&Include objects"), this), 104);
+    utf8_ = Named(new QCheckBox(QStringLiteral("&UTF-8 character set"), this), 110);
+    utf8_->setToolTip(QStringLiteral("Write the file in UTF-8 (1 CHAR UTF-8), which current programs read "
+                                     "without loss, instead of the Windows character set (ANSI)"));
     layout->addWidget(programData_);
     layout->addWidget(objects_);
+    layout->addWidget(utf8_);
     auto *submitter = new QGroupBox(QStringLiteral("Submitter"), this);
     auto *form = new QFormLayout(submitter);
     name_ = Named(new QLineEdit(submitter), 105);
@@ -182,6 +186,7 @@ ExportGedcomDialog::ExportGedcomDialog(QWidget *parent, GedcomExportBlock &block
     (block.onePerson ? onePerson_ : block.selectedFamilies ? selected_ : all_)->setChecked(true);
     programData_->setChecked(block.programData);
     objects_->setChecked(block.includeObjects);
+    utf8_->setChecked(writeUtf8);
     name_->setText(FromWindows1252(block.submitterName.Get()));
     address_->setPlainText(FromStored(block.address.Get()));
     phone_->setText(FromWindows1252(block.phone.Get()));
@@ -198,6 +203,7 @@ void ExportGedcomDialog::accept() {
     block_.onePerson = onePerson_->isChecked();
     block_.programData = programData_->isChecked();
     block_.includeObjects = objects_->isChecked();
+    writeUtf8_ = utf8_->isChecked();
     block_.submitterName.Set(ToWindows1252(name_->text()));
     block_.address.Set(ToStored(address_->toPlainText()));
     block_.phone.Set(ToWindows1252(phone_->text()));

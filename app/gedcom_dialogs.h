@@ -46,13 +46,16 @@ private:
 
 class ExportGedcomDialog : public QDialog {
 public:
-    ExportGedcomDialog(QWidget *parent, GedcomExportBlock &block);
+    // writeUtf8: the character set, kept by the caller for the running
+    // program; the options block has no room for it.
+    ExportGedcomDialog(QWidget *parent, GedcomExportBlock &block, bool &writeUtf8);
     void accept() override;
 
 private:
     GedcomExportBlock &block_;
+    bool &writeUtf8_;
     QRadioButton *all_, *selected_, *onePerson_;
-    QCheckBox *programData_, *objects_;
+    QCheckBox *programData_, *objects_, *utf8_;
     QLineEdit *name_, *phone_;
     QPlainTextEdit *address_, *comments_;
 };

@@ -135,12 +135,13 @@ bool MainWindow::SaveTo(const std::string &target) {
 }
 
 void MainWindow::ExportGedcomFile(const std::string &path, bool differs) {
-    ExportGedcomDialog dialog(this, app_.options.tree.gedcomExport);
+    ExportGedcomDialog dialog(this, app_.options.tree.gedcomExport, app_.gedcomExportUtf8);
     if (RunModal(dialog) != QDialog::Accepted) return;
     GedcomExportRequest request;
     request.path = path;
     request.differs = differs;
     request.options = ExportOptionsFromBlock(app_.options.tree.gedcomExport);
+    request.options.writeUtf8 = app_.gedcomExportUtf8;
     if (request.options.exportOnePerson) {
         TreeRecord *person = ChooseRecord(PersonKind, QString::fromLatin1(kExportCaption));
         if (!person) return;

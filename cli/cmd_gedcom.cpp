@@ -12,6 +12,7 @@
 #include "persist/options_file.h"
 #include "persist/tree_file.h"
 
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -137,6 +138,12 @@ int RunExport(int argc, char **argv) {
             options.exportProgramData = false;
         } else if (arg == "--objects") {
             options.exportObjects = true;
+        } else if (arg == "--charset") {
+            if (!value(text)) return UsageError("--charset needs ansi or utf-8");
+            for (char &c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+            if (text == "utf-8") options.writeUtf8 = true;
+            else if (text == "ansi") options.writeUtf8 = false;
+            else return UsageError("--charset needs ansi or utf-8");
         } else if (arg == "--submitter-name") {
             if (!value(options.submitterName)) return UsageError("--submitter-name needs a text");
         } else if (arg == "--submitter-address") {

@@ -20,7 +20,7 @@ const CliCommand kCommands[] = {
      "build a timeline events file from its text source, or list one", RunTimeline},
     {"import", "IN.GED OUT.TRE [--into TREE.TRE] [--store-extra-in-notes] [--list-extra-in-log] [--keep-invalid-dates] [--log FILE]",
      "import a GEDCOM file into a new tree or into TREE.TRE and save it as OUT.TRE", RunImport},
-    {"export", "IN.TRE OUT.GED [--families F1,F2,... | --person N] [--no-program-data] [--objects] [--submitter-name|-address|-phone|-comments TEXT]",
+    {"export", "IN.TRE OUT.GED [--families F1,F2,... | --person N] [--no-program-data] [--objects] [--charset ansi|utf-8] [--submitter-name|-address|-phone|-comments TEXT]",
      "export a tree, some families with their members, or one person as GEDCOM", RunExport},
 };
 

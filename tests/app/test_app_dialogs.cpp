@@ -4,6 +4,7 @@
 #include "persist/tree_options.h"
 #include "printing/file_name_dialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QComboBox>
@@ -13,6 +14,8 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstring>
 
 class TestAppDialogs : public QObject {
     Q_OBJECT
@@ -40,9 +43,10 @@ private slots:
 
     void exportObjectsNeedProgramData() {
         GedcomExportBlock block;
+        bool utf8 = false;
         block.comments.Set("old comments");
         block.submitterName.Set("A. Person");
-        ExportGedcomDialog dialog(nullptr, block);
+        ExportGedcomDialog dialog(nullptr, block, utf8);
         dialog.show();
         auto *programData = dialog.findChild<QCheckBox *>(QStringLiteral("check109"));
         auto *objects = dialog.findChild<QCheckBox *>(QStringLiteral("check104"));
@@ -64,10 +68,53 @@ private slots:
         QCOMPARE(block.comments.Get(), std::string());
     }
 
+    // The character set is chosen for the running program only: the options
+    // block keeps its size and bytes.
+    void exportDialogChoosesUtf8() {
+        GedcomExportBlock block;
+        const GedcomExportBlock before = block;
+        bool utf8 = false;
+        {
+            ExportGedcomDialog dialog(nullptr, block, utf8);
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            auto *box = dialog.findChild<QCheckBox *>(QStringLiteral("check110"));
+            QVERIFY(box);
+            QVERIFY(!box->isChecked());
+            QVERIFY(box->text().contains(QStringLiteral("&U")));
+            QVERIFY(!box->toolTip().isEmpty());
+            dialog.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&dialog));
+            QWidget *focus = QApplication::focusWidget();
+            QVERIFY(focus);
+            // The access key clicks the box a moment later, as a mouse would.
+            QTest::keyClick(focus, Qt::Key_U, Qt::AltModifier);
+            QTRY_VERIFY(box->isChecked());
+            dialog.reject();
+            QVERIFY(!utf8);
+        }
+        {
+            ExportGedcomDialog dialog(nullptr, block, utf8);
+            dialog.findChild<QCheckBox *>(QStringLiteral("check110"))->click();
+            dialog.accept();
+            QVERIFY(utf8);
+        }
+        QCOMPARE(std::memcmp(&block, &before, sizeof block), 0);
+        {
+            ExportGedcomDialog dialog(nullptr, block, utf8);
+            auto *box = dialog.findChild<QCheckBox *>(QStringLiteral("check110"));
+            QVERIFY(box->isChecked());
+            box->click();
+            dialog.accept();
+            QVERIFY(!utf8);
+        }
+    }
+
     void multiLineFieldsShowEveryLineBreakAndLetTabLeave() {
         GedcomExportBlock block;
+        bool utf8 = false;
         block.address.Set("1 Mill Lane\rHalifax\r\nYorkshire");
-        ExportGedcomDialog dialog(nullptr, block);
+        ExportGedcomDialog dialog(nullptr, block, utf8);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         auto *address = dialog.findChild<QPlainTextEdit *>(QStringLiteral("edit106"));
@@ -86,7 +133,8 @@ private slots:
 
     void multiLineFieldsKeepTheirLength() {
         GedcomExportBlock block;
-        ExportGedcomDialog dialog(nullptr, block);
+        bool utf8 = false;
+        ExportGedcomDialog dialog(nullptr, block, utf8);
         auto *address = dialog.findChild<QPlainTextEdit *>(QStringLiteral("edit106"));
         address->setPlainText(QString(250, u'a'));
         dialog.accept();

@@ -419,6 +419,31 @@ private slots:
         QCOMPARE(QString::fromStdString(s.app.tree.fileName), SamplePath());
     }
 
+    // The character set chosen in the dialog reaches the file and stays
+    // chosen for the next export of this run.
+    void saveAsGedcomInUtf8() {
+        UserFolder folder;
+        folder.WriteOptions();
+        Started s({SamplePath()});
+        for (int round = 0; round < 2; ++round) {
+            const QString ged = folder.Path(QStringLiteral("Export%1.ged").arg(round));
+            SetNextFileName(ged);
+            SetNextDialogAction([round](QDialog &dialog) {
+                auto *utf8 = dialog.findChild<QCheckBox *>(QStringLiteral("check110"));
+                QVERIFY(utf8);
+                QCOMPARE(utf8->isChecked(), round == 1);
+                if (round == 0) utf8->click();
+                dialog.accept();
+            });
+            s.window->Commands().Action(CmSaveAs)->trigger();
+            const QByteArray text = ReadAll(ged);
+            QVERIFY(text.contains("1 CHAR UTF-8\r\n"));
+            QVERIFY(!text.contains("CHAR ANSI"));
+            QVERIFY(text.contains("HOLLINS"));
+        }
+        QVERIFY(s.app.gedcomExportUtf8);
+    }
+
     void theSampleTreeOpensWhole() {
         UserFolder folder;
         folder.WriteOptions();
