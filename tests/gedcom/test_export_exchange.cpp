@@ -243,6 +243,30 @@ TEST(ExportNotes, LineBreaksBecomeContLinesOfOneNote) {
     }
 }
 
+// Fields that hold one line may still carry a break from a damaged or
+// foreign tree file; it must not end the GEDCOM line.
+TEST(ExportValues, NoLineBreakInsideAnyValue) {
+    FamilyTree tree;
+    Person *p = tree.AddPerson();
+    p->SetNames("SMITH\r\nJONES", "John\nJack");
+    p->SetEvent(1, nullptr, "Leeds\r\nYorkshire");
+    p->SetUserField(1, "one\rtwo");
+    Family *f = tree.AddFamily();
+    tree.LinkParent(p, f, kAppendPosition);
+    f->SetBoxNamesText("A\r\nB");
+    ExportOptions o;
+    o.submitterName = "Me\r\nYou";
+    o.submitterPhone = "1\n2";
+    const Written w = Write(tree, o);
+    ASSERT_EQ(w.result, 1);
+    for (const std::string &line : SplitLines(w.text)) EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
+    EXPECT_TRUE(Has(w.text, "1 NAME John Jack /SMITH  JONES/\r\n")) << w.text;
+    EXPECT_TRUE(Has(w.text, "2 PLAC Leeds  Yorkshire\r\n"));
+    EXPECT_TRUE(Has(w.text, "1 _UDF1 one two\r\n"));
+    EXPECT_TRUE(Has(w.text, "1 _PNAME A  B\r\n"));
+    EXPECT_TRUE(Has(w.text, "1 NAME Me  You\r\n1 PHON 1 2\r\n"));
+}
+
 TEST(ExportNotes, LongLinesGoOnWithConcSplitBetweenLetters) {
     FamilyTree tree;
     std::string line;
