@@ -190,9 +190,10 @@ TEST(ImportNames, OurOwnExportReadsBackToTheSameNameAndAliases) {
         EXPECT_EQ(b->aliases[0]->firstNames, "Ann");
         // Dates of change travel only with the program's own data.
         EXPECT_EQ(bool(b->aliases[0]->dateOfChange), programData);
-        if (programData)
+        if (programData) {
             EXPECT_EQ(DecodeDateValue(*b->aliases[0]->dateOfChange, DateFormat{1, ' '}, English()),
                       DecodeDateValue(change, DateFormat{1, ' '}, English()));
+        }
         EXPECT_EQ(b->aliases[1]->firstNames, "Nancy");
         EXPECT_EQ(back.FindPerson(2)->firstNames, "Only");
         EXPECT_TRUE(back.FindPerson(2)->aliases.empty());
@@ -333,7 +334,9 @@ TEST(ImportRefused, HeadersInEveryFormAreAccepted) {
         SCOPED_TRACE(text);
         EXPECT_EQ(r.result, kImportDone);
         EXPECT_TRUE(r.prompts.told.empty());
-        if (text.size() > 8) EXPECT_EQ(tree.RecordCount(), 1u);
+        if (text.size() > 8) {
+            EXPECT_EQ(tree.RecordCount(), 1u);
+        }
     }
 }
 
