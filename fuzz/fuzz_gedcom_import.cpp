@@ -55,7 +55,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     NoPrompts prompts;
     NoProgress progress;
     ImportSummary summary;
+    const std::size_t before = tree.RecordCount();
     const int result = ImportGedcom(request, tree, prompts, progress, &summary);
+    // Bytes that do not start with a header are refused and change nothing.
+    if (result == kImportNotGedcom) {
+        if (tree.RecordCount() != before || !log.empty()) std::abort();
+        return 0;
+    }
     if (result != kImportDone) std::abort();
     if (!tree.CheckInvariants().empty()) std::abort();
     // The log is text of whole CR LF lines.

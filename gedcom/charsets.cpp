@@ -33,8 +33,8 @@ constexpr unsigned char kMacintosh[128] = {
 constexpr unsigned char kAnsel[128] = {
     '*',  '*',  '*',  '*',  '*',  '*',  '*',  '*',  '*',  '*',  '*',  '*',  '*',  '*',  '*',  '*',
     '*',  '*',  '*',  '*',  '*',  '*',  '*',  '*',  '*',  '*',  '*',  '*',  '*',  '*',  '*',  '*',
-    '*',  'L',  0xD8, 0xD0, 'P',  0xC6, 0x8C, 0xB4, 0xB7, '*',  0xAE, 0xB1, 'O',  'U',  0x92, '*',
-    0x91, 'l',  0xF8, 0xF0, 'p',  0xE6, 0x9C, 0xA8, 'i',  0xA3, '*',  '*',  'o',  'u',  '*',  '*',
+    '*',  'L',  0xD8, 0xD0, 0xDE, 0xC6, 0x8C, 0xB4, 0xB7, '*',  0xAE, 0xB1, 'O',  'U',  0x92, '*',
+    0x91, 'l',  0xF8, 0xF0, 0xFE, 0xE6, 0x9C, 0xA8, 'i',  0xA3, '*',  '*',  'o',  'u',  '*',  '*',
     0xB0, 'l',  '*',  0xA9, '*',  0xBF, 0xA1, '*',  '*',  '*',  '*',  '*',  '*',  '*',  '*',  '*',
     '*',  '*',  '*',  '*',  '*',  '*',  '*',  '*',  '*',  '*',  '*',  '*',  '*',  '*',  '*',  '*',
     '*',  '*',  '*',  '*',  '*',  '*',  '*',  '*',  '*',  '*',  '*',  '*',  '*',  '*',  '*',  '*',
@@ -68,8 +68,9 @@ std::optional<GedcomCharSet> CharSetFromName(std::string_view value) {
     if (name == "ANSEL") return GedcomCharSet::Ansel;
     if (name == "IBMPC") return GedcomCharSet::Ibmpc;
     if (name == "MACINTOSH") return GedcomCharSet::Macintosh;
-    // Other programs name Windows-1252 in several ways.
-    if (name == "ANSI" || name == "IBM WINDOWS" || name == "WINDOWS-1252" || name == "CP1252")
+    // Other programs name Windows-1252 in several ways; plain ASCII is a part
+    // of it, and stray 8-bit bytes in such files are most often Windows-1252.
+    if (name == "ANSI" || name == "ASCII" || name == "IBM WINDOWS" || name == "WINDOWS-1252" || name == "CP1252")
         return GedcomCharSet::Ansi;
     if (name == "UTF-8" || name == "UNICODE") return GedcomCharSet::Utf8;
     return std::nullopt;

@@ -26,6 +26,7 @@ ImportOptions ImportOptionsFromBlock(const GedcomImportBlock &block);
 
 enum ImportResult {
     kImportDone = 0,
+    kImportNotGedcom = 1,  // told to the user; nothing read
     kImportCancelledInDialog = 2,
     kImportCannotOpen = 3,
     kImportStopped = 4,
@@ -70,6 +71,7 @@ int ImportGedcom(const GedcomImportRequest &request, FamilyTree &tree, UserPromp
 inline constexpr const char *kViewLogQuestion =
     "Information was written to GEDERR.TXT during load. Do you want to view this file now?";
 inline constexpr const char *kImportCaption = "Import GEDCOM file";
+inline constexpr const char *kNotGedcomText = "This is not a GEDCOM file.";
 
 // The path of the next volume: the path up to its first ".GED" (any case)
 // followed by ".G00", ".G01", ... in the letter case of that extension.

@@ -92,14 +92,16 @@ int GedcomSource::Decode() {
     int b = RawByte();
     if (b < 0x80) return b;  // also the end of the file
     switch (set_) {
-    case GedcomCharSet::Ibmpc: return IbmpcToAnsi(static_cast<unsigned char>(b));
-    case GedcomCharSet::Macintosh: return MacintoshToAnsi(static_cast<unsigned char>(b));
-    case GedcomCharSet::Utf8: return DecodeUtf8(b);
+    case GedcomCharSet::Ibmpc: return Counted(IbmpcToAnsi(static_cast<unsigned char>(b)));
+    case GedcomCharSet::Macintosh: return Counted(MacintoshToAnsi(static_cast<unsigned char>(b)));
+    case GedcomCharSet::Utf8: return Counted(DecodeUtf8(b));
     case GedcomCharSet::Ansel: {
-        if (b <= 0xDF) return AnselToAnsi(static_cast<unsigned char>(b));
+        if (b <= 0xDF) return Counted(AnselToAnsi(static_cast<unsigned char>(b)));
         int c = RawByte();
-        if (c < 0) return '*';
-        if (c >= 0x80) c = AnselToAnsi(static_cast<unsigned char>(c));
+        if (c < 0) return Counted('*');
+        // Only a converted letter can be a replacement; a "*" after a
+        // diacritic is the file's own.
+        if (c >= 0x80) c = Counted(AnselToAnsi(static_cast<unsigned char>(c)));
         return ComposeAnsel(static_cast<unsigned char>(b), static_cast<unsigned char>(c));
     }
     default: return b;
@@ -147,18 +149,18 @@ int GedcomSource::DecodeUtf16() {
     if (u < 0) return -1;
     if (u >= 0xD800 && u <= 0xDBFF) {
         long low = unit();
-        if (low < 0) return '*';
+        if (low < 0) return Counted('*');
         if (low < 0xDC00 || low > 0xDFFF) {
             // Unpaired: the second unit stands on its own.
             if (low < 0x80) pending_ = int(low);
-            else if (low >= 0xD800 && low <= 0xDFFF) pending_ = '*';
-            else pending_ = UnicodeToWindows1252(char32_t(low));
-            return '*';
+            else if (low >= 0xD800 && low <= 0xDFFF) pending_ = Counted('*');
+            else pending_ = Counted(UnicodeToWindows1252(char32_t(low)));
+            return Counted('*');
         }
-        return '*';  // beyond the basic plane: nothing in Windows-1252
+        return Counted('*');  // beyond the basic plane: nothing in Windows-1252
     }
-    if (u >= 0xDC00 && u <= 0xDFFF) return '*';
+    if (u >= 0xDC00 && u <= 0xDFFF) return Counted('*');
     if (u < 0x80) return int(u);
     if (u == 0xFEFF) return 0;
-    return UnicodeToWindows1252(char32_t(u));
+    return Counted(UnicodeToWindows1252(char32_t(u)));
 }

@@ -42,6 +42,9 @@ public:
     bool EncodingFixed() const { return fixed_; }
 
     std::uint64_t Position() const { return bufferOffset_ + std::uint64_t(p_ - begin_); }
+    // How many characters so far had no Windows-1252 form and became "*"
+    // (over all volumes; a "*" in the file itself is not counted).
+    std::uint64_t Replaced() const { return replaced_; }
     std::uint64_t Size() const { return size_; }
 
 private:
@@ -51,6 +54,10 @@ private:
     }
     bool Refill();
     int Decode();
+    int Counted(int c) {
+        if (c == '*') ++replaced_;
+        return c;
+    }
     int DecodeUtf8(int lead);
     int DecodeUtf16();
     void DetectEncoding(bool keepCharSet);
@@ -65,4 +72,5 @@ private:
     GedcomCharSet set_ = GedcomCharSet::Ibmpc;
     bool fixed_ = false;
     int pending_ = -1;  // a byte read ahead and given back
+    std::uint64_t replaced_ = 0;
 };

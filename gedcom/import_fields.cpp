@@ -35,6 +35,31 @@ std::string_view Trimmed(std::string_view s) {
     return s;
 }
 
+// Capitals of the Windows-1252 letters; German sharp s and the micro sign
+// have none.
+char UpperWindows1252(char c) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u >= 'a' && u <= 'z') return char(u - 'a' + 'A');
+    if (u >= 0xE0 && u <= 0xFE && u != 0xF7) return char(u - 0x20);
+    switch (u) {
+    case 0x9A: return char(0x8A);  // s with caron
+    case 0x9C: return char(0x8C);  // oe
+    case 0x9E: return char(0x8E);  // z with caron
+    case 0xFF: return char(0x9F);  // y with diaeresis
+    default: return c;
+    }
+}
+
+// A NOTE value that is only a pointer: "@N1@" gives "N1".
+std::string NotePointer(std::string_view value) {
+    value = Trimmed(value);
+    if (value.size() < 3 || value.front() != '@' || value.back() != '@') return {};
+    std::string_view inner = value.substr(1, value.size() - 2);
+    if (inner.find('@') != std::string_view::npos || inner.find(' ') != std::string_view::npos)
+        return {};
+    return std::string(inner.substr(0, kGedcomXrefMax));
+}
+
 int HexDigit(char c) { return c >= 'A' ? c - 'A' + 10 : c - '0'; }
 
 void DecodeHex(std::string_view text, std::string &out) {
@@ -109,8 +134,7 @@ void GedcomImporter::ImportName(Person &person, const GedcomNode &node,
     } else {
         given = CleanName(std::string_view(v).substr(0, first));
         surname = CleanName(std::string_view(v).substr(first + 1, second - first - 1));
-        for (char &c : surname)
-            if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+        for (char &c : surname) c = UpperWindows1252(c);
     }
     std::unique_ptr<DateValue> date;
     for (const GedcomNode &child : node.children) {
@@ -124,13 +148,26 @@ void GedcomImporter::ImportName(Person &person, const GedcomNode &node,
         if (CodeDate(child.value, *coded, message)) date = std::move(coded);
         else log_.RecordMessage("Name: " + message);
     }
-    // Every earlier name becomes an alias, dated by its own NAME's date.
-    if (!person.surname.empty() || !person.firstNames.empty()) {
-        const DateValue *change = nameDate && !nameDate->IsPhrase() ? nameDate.get() : nullptr;
-        person.AddAlias(person.surname, person.firstNames, change);
+    const bool hasName = !person.surname.empty() || !person.firstNames.empty();
+    if (ownFile_) {
+        // Our own export writes the aliases first and the name last: every
+        // earlier name becomes an alias, dated by its own NAME's date.
+        if (hasName) {
+            const DateValue *change = nameDate && !nameDate->IsPhrase() ? nameDate.get() : nullptr;
+            person.AddAlias(person.surname, person.firstNames, change);
+        }
+        person.SetNames(surname, given);
+        nameDate = std::move(date);
+        return;
     }
-    person.SetNames(surname, given);
-    nameDate = std::move(date);
+    // Elsewhere the first NAME is the preferred one; later ones are other
+    // names (married, nickname), each dated by its own NAME's date.
+    if (!hasName) {
+        person.SetNames(surname, given);
+        return;
+    }
+    if (surname.empty() && given.empty()) return;
+    person.AddAlias(surname, given, date && !date->IsPhrase() ? date.get() : nullptr);
 }
 
 void GedcomImporter::ImportEvent(Event &event, const GedcomNode &node, ReportLabel label) {
@@ -166,7 +203,41 @@ std::string GedcomImporter::NoteText(const GedcomNode &node) {
     return text;
 }
 
+void GedcomImporter::ImportNote(TreeRecord &record, const GedcomNode &node) {
+    const std::string pointer = NotePointer(node.value);
+    if (pointer.empty()) {
+        AppendNotes(record, NoteText(node));
+        return;
+    }
+    for (const GedcomNode &child : node.children) Unused(child);
+    XrefEntry &entry = Entry(pointer);
+    if (entry.record) {
+        log_.RecordMessage("** Identifier " + node.value +
+                           (entry.record->IsPerson() ? " references a person" : " references a family"));
+        return;
+    }
+    if (entry.note >= 0) {
+        notes_[std::size_t(entry.note)].used = true;
+        AppendNotes(record, notes_[std::size_t(entry.note)].text);
+        return;
+    }
+    // Read later, if at all; its place among the notes is kept.
+    if (pendingNotes_.empty() || pendingNotes_.back().record != &record)
+        pendingNotes_.push_back({&record, {}});
+    pendingNotes_.back().parts.push_back({std::string(), &entry});
+}
+
 void GedcomImporter::AppendNotes(TreeRecord &record, std::string_view text) {
+    // A record's notes are all read while the record is handled, so a record
+    // waiting for a NOTE record is the last one waiting.
+    if (!pendingNotes_.empty() && pendingNotes_.back().record == &record) {
+        pendingNotes_.back().parts.push_back({std::string(text), nullptr});
+        return;
+    }
+    AppendNotesNow(record, text);
+}
+
+void GedcomImporter::AppendNotesNow(TreeRecord &record, std::string_view text) {
     if (record.notes.size() >= kMaxStoredText) return;
     if (!record.notes.empty()) record.notes += "\r\n";
     record.notes += text;
@@ -211,6 +282,10 @@ GedcomImporter::XrefEntry *GedcomImporter::Reference(const GedcomNode &node, boo
         return nullptr;
     }
     XrefEntry &entry = Entry(xref);
+    if (entry.note >= 0) {
+        log_.RecordMessage("** Identifier " + v + " references a note");
+        return nullptr;
+    }
     if (entry.record && entry.record->IsFamily() != wantsFamily) {
         log_.RecordMessage("** Identifier " + v +
                            (wantsFamily ? " references a person" : " references a family"));

@@ -6,6 +6,7 @@
 #include "model/model_context.h"
 #include "model/program_strings.h"
 #include "model/progress.h"
+#include "model/record_text.h"
 #include "model/records.h"
 #include "model/user_prompts.h"
 #include "persist/tree_options.h"
@@ -93,8 +94,28 @@ void GedcomImporter::StartProgress(const std::string &name) {
     progress_.Start(std::int64_t(source_.Size()), ("Reading file " + name).substr(0, 99));
 }
 
+bool GedcomImporter::StartsWithHead() {
+    // Any other text file would otherwise come in as an empty tree.
+    int c = source_.Next();
+    while (c == '\r' || c == '\n' || c == ' ' || c == '\t' || c == 0) c = source_.Next();
+    if (c != '0') return false;
+    c = source_.Next();
+    if (c != ' ' && c != '\t') return false;
+    while (c == ' ' || c == '\t') c = source_.Next();
+    for (const char expected : std::string_view("HEAD")) {
+        if (c < 0 || std::toupper(c) != expected) return false;
+        c = source_.Next();
+    }
+    return c < 0 || c == '\r' || c == '\n' || c == ' ' || c == '\t';
+}
+
 int GedcomImporter::Run(ImportSummary *summary) {
     if (!OpenSource()) return kImportCannotOpen;
+    const bool isGedcom = StartsWithHead();
+    if (!isGedcom || !OpenSource()) {
+        prompts_.Tell(kNotGedcomText, kImportCaption, PromptIcon::Exclamation);
+        return kImportNotGedcom;  // the open tree and the last log are untouched
+    }
     std::string logPath;
     if (request_.logText) {
         log_.CollectInto(request_.logText);
@@ -114,11 +135,14 @@ int GedcomImporter::Run(ImportSummary *summary) {
     reader_.ReadLevel();
     while (reader_.Level() == 0) {
         GedcomNode record;
+        const std::uint64_t replaced = source_.Replaced();
         GedcomReader::Outcome outcome = reader_.ReadRecord(record);
         if (progress_.CancelRequested()) {
             stopped = true;
             break;
         }
+        if (source_.Replaced() != replaced)
+            log_.RecordMessage("Characters not in the Windows character set were replaced by *");
         if (outcome.trlr) {
             // Without a further volume the record read so far is still the
             // file's own; only a TRLR line itself carries nothing.
@@ -136,6 +160,7 @@ int GedcomImporter::Run(ImportSummary *summary) {
         progress_.ShowStatusText(kStoppedText);
         return kImportStopped;  // the open tree is untouched
     }
+    ResolveNotes();
     // Linked even when a broken level ended the reading early, so that the
     // families read so far keep their members.
     Link();
@@ -195,17 +220,68 @@ GedcomImporter::XrefEntry *GedcomImporter::FindEntry(const std::string &xref) {
     return it == xrefs_.end() ? nullptr : &it->second;
 }
 
+void GedcomImporter::ResolveNotes() {
+    for (PendingNotes &pending : pendingNotes_) {
+        for (const NotePart &part : pending.parts) {
+            if (!part.note) {
+                AppendNotesNow(*pending.record, part.text);
+            } else if (part.note->note >= 0) {
+                NoteRecord &note = notes_[std::size_t(part.note->note)];
+                note.used = true;
+                AppendNotesNow(*pending.record, note.text);
+            } else if (part.note->record) {
+                log_.Note("** Identifier @" + part.note->xref + "@" +
+                              (part.note->record->IsPerson() ? " references a person"
+                                                             : " references a family"),
+                          true);
+            }
+            // A NOTE record never read is an undefined reference, logged
+            // with the others.
+        }
+    }
+    pendingNotes_.clear();
+    for (NoteRecord &note : notes_) {
+        if (note.used) continue;
+        log_.BeginRecord(&note.header);
+        log_.RecordMessage("** Unused record type");
+    }
+    log_.BeginRecord(nullptr);
+}
+
+std::string GedcomImporter::FamilyXref(const Family *family) {
+    if (familyXrefs_.empty())
+        for (const FamilyLinks &links : familyLinks_)
+            if (!links.xref.empty()) familyXrefs_.emplace(links.family, &links.xref);
+    auto it = familyXrefs_.find(family);
+    return it != familyXrefs_.end() ? "@" + *it->second + "@" : CodeText(family->code, false);
+}
+
+void GedcomImporter::LogChildNotLinked(const std::string &childXref, const Person &child,
+                                       const Family &family) {
+    // One parent family per person: the first one the file gives stays.
+    if (!notLinked_.insert({&child, &family}).second) return;
+    std::string name = child.firstNames;
+    if (!child.surname.empty()) name += (name.empty() ? "" : " ") + child.surname;
+    log_.Note("** Child @" + childXref + "@ " + (name.empty() ? "" : "(" + name + ") ") +
+                  "already has parent family " + FamilyXref(child.parentFamily) +
+                  ": not linked to family " + FamilyXref(&family),
+              true);
+}
+
 void GedcomImporter::Link() {
     for (FamilyLinks &links : familyLinks_) {
         for (XrefEntry *child : links.children) {
             if (!child->record) {
-                log_.Note("** Reference undefined : @" + child->xref + "@", false);
+                if (child->note < 0)
+                    log_.Note("** Reference undefined : @" + child->xref + "@", false);
                 continue;
             }
             if (!child->record->IsPerson()) continue;
             Person *person = static_cast<Person *>(child->record);
             // A person already a child elsewhere stays there.
             if (!person->parentFamily) imported_.LinkChild(links.family, person, kAppendPosition);
+            else if (person->parentFamily != links.family)
+                LogChildNotLinked(child->xref, *person, *links.family);
         }
     }
     auto linkParent = [&](Family *family, XrefEntry *entry, std::uint8_t role) {
@@ -235,8 +311,12 @@ void GedcomImporter::Link() {
                 imported_.LinkParent(person, family, kAppendPosition);
         } else if (!person->parentFamily) {
             imported_.LinkChild(family, person, kAppendPosition);
+        } else if (person->parentFamily != family) {
+            LogChildNotLinked(link.personEntry->xref, *person, *family);
         }
     }
+    notLinked_.clear();
+    familyXrefs_.clear();
     DropLooseCanvasData();
 }
 
@@ -258,7 +338,7 @@ void GedcomImporter::ReleaseXrefs(bool logUndefined) {
     if (logUndefined && undefined_ > 0) {
         std::vector<std::pair<const std::string *, const XrefEntry *>> undefined;
         for (const auto &[key, entry] : xrefs_)
-            if (!entry.record) undefined.emplace_back(&key, &entry);
+            if (!entry.Defined()) undefined.emplace_back(&key, &entry);
         std::sort(undefined.begin(), undefined.end(),
                   [](const auto &a, const auto &b) { return *a.first < *b.first; });
         for (const auto &u : undefined)
@@ -267,6 +347,8 @@ void GedcomImporter::ReleaseXrefs(bool logUndefined) {
     xrefs_.clear();
     familyLinks_.clear();
     personLinks_.clear();
+    notes_.clear();
+    pendingNotes_.clear();
 }
 
 void GedcomImporter::Install() {

@@ -44,7 +44,23 @@ void GedcomImporter::HandleRecord(const GedcomNode &record) {
     else if (TagIs(record.tag, "SUBM")) HandleSubmitter(record);
     else if (TagIs(record.tag, "INDI")) HandleIndividual(record);
     else if (TagIs(record.tag, "FAM")) HandleFamily(record);
+    else if (TagIs(record.tag, "NOTE") && !record.xref.empty()) HandleNote(record);
     else log_.RecordMessage("** Unused record type");
+}
+
+void GedcomImporter::HandleNote(const GedcomNode &record) {
+    XrefEntry &entry = Entry(record.xref);
+    if (entry.Defined()) {
+        log_.RecordMessage("** Duplicate identifier... Note ignored");
+        return;
+    }
+    NoteRecord note;
+    note.header.tag = record.tag;
+    note.header.xref = record.xref;
+    note.header.value = record.value;
+    note.text = NoteText(record);
+    notes_.push_back(std::move(note));
+    DefineNote(entry, int(notes_.size() - 1));
 }
 
 void GedcomImporter::HandleHead(const GedcomNode &record) {
@@ -143,7 +159,7 @@ void GedcomImporter::HandleIndividual(const GedcomNode &record) {
         log_.RecordMessage("** Illegal identifier... Person ignored");
         return;
     }
-    if (XrefEntry *e = FindEntry(record.xref); e && e->record) {
+    if (XrefEntry *e = FindEntry(record.xref); e && e->Defined()) {
         log_.RecordMessage("** Duplicate identifier... Person ignored");
         return;
     }
@@ -155,7 +171,8 @@ void GedcomImporter::HandleIndividual(const GedcomNode &record) {
     auto *person = static_cast<Person *>(
         imported_.Insert(std::make_unique<Person>(RecordCode{PersonKind, number}, 0, "", nullptr)));
     if (!person) return;
-    Define(Entry(record.xref), person);
+    XrefEntry &self = Entry(record.xref);
+    Define(self, person);
 
     std::unique_ptr<DateValue> nameDate;
     for (const GedcomNode &child : record.children) {
@@ -184,10 +201,10 @@ void GedcomImporter::HandleIndividual(const GedcomNode &record) {
         } else if (!request_.userField2Tag.empty() && EqualsIgnoringCase(tag, request_.userField2Tag)) {
             person->SetUserField(2, child.value);
         } else if (TagIs(tag, "NOTE")) {
-            AppendNotes(*person, NoteText(child));
+            ImportNote(*person, child);
         } else if (TagIs(tag, "FAMS") || TagIs(tag, "FAMC")) {
             if (XrefEntry *family = Reference(child, true))
-                personLinks_.push_back({family, person, TagIs(tag, "FAMS")});
+                personLinks_.push_back({family, person, &self, TagIs(tag, "FAMS")});
         } else if (ownFile_ && TagIs(tag, "_UDF1")) {
             person->SetUserField(1, child.value);
         } else if (ownFile_ && TagIs(tag, "_UDF2")) {
@@ -217,7 +234,7 @@ void GedcomImporter::HandleIndividual(const GedcomNode &record) {
 }
 
 void GedcomImporter::HandleFamily(const GedcomNode &record) {
-    if (XrefEntry *e = FindEntry(record.xref); e && e->record) {
+    if (XrefEntry *e = FindEntry(record.xref); e && e->Defined()) {
         log_.RecordMessage("** Duplicate identifier... Family ignored");
         return;
     }
@@ -230,7 +247,7 @@ void GedcomImporter::HandleFamily(const GedcomNode &record) {
         imported_.Insert(std::make_unique<Family>(RecordCode{FamilyKind, number}, nullptr)));
     if (!family) return;
     if (!record.xref.empty()) Define(Entry(record.xref), family);
-    familyLinks_.push_back(FamilyLinks{family, nullptr, nullptr, {}});
+    familyLinks_.push_back(FamilyLinks{family, record.xref, nullptr, nullptr, {}});
     // Index, not reference: a reference into the list could move.
     const std::size_t linksAt = familyLinks_.size() - 1;
 
@@ -252,10 +269,17 @@ void GedcomImporter::HandleFamily(const GedcomNode &record) {
         } else if (TagIs(tag, "MARR")) {
             ImportEvent(family->marriage, child, ReportLabel::Married);
         } else if (TagIs(tag, "DIV")) {
-            if (!child.value.empty() && (child.value[0] == 'Y' || child.value[0] == 'y'))
-                ImportEvent(family->divorce, child, ReportLabel::Divorced);
+            // "Y", or a date or place, tells of a divorce; a plain "1 DIV" or
+            // "1 DIV N" tells nothing the family can hold.
+            bool told = !child.value.empty() && (child.value[0] == 'Y' || child.value[0] == 'y');
+            for (const GedcomNode &detail : child.children)
+                if ((TagIs(detail.tag, "DATE") || TagIs(detail.tag, "PLAC")) &&
+                    detail.value.find_first_not_of(' ') != std::string::npos)
+                    told = true;
+            if (told) ImportEvent(family->divorce, child, ReportLabel::Divorced);
+            else Unused(child);
         } else if (TagIs(tag, "NOTE")) {
-            AppendNotes(*family, NoteText(child));
+            ImportNote(*family, child);
         } else if (ownFile_ && TagIs(tag, "_FBLOB")) {
             ImportPoint(family->fatherPoint, child);
         } else if (ownFile_ && TagIs(tag, "_MBLOB")) {

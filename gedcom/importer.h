@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -36,9 +37,12 @@ private:
     struct XrefEntry {
         std::string xref;
         TreeRecord *record = nullptr;
+        int note = -1;  // a NOTE record: its index in notes_
+        bool Defined() const { return record || note >= 0; }
     };
     struct FamilyLinks {
         Family *family = nullptr;
+        std::string xref;
         XrefEntry *husband = nullptr;
         XrefEntry *wife = nullptr;
         std::vector<XrefEntry *> children;
@@ -46,11 +50,29 @@ private:
     struct PersonLink {
         XrefEntry *family;
         Person *person;
+        const XrefEntry *personEntry;
         bool asSpouse;  // FAMS; otherwise FAMC
+    };
+    // A NOTE record, kept until the end: it may be pointed at from anywhere.
+    struct NoteRecord {
+        GedcomNode header;  // the level-0 line alone, for the log
+        std::string text;
+        bool used = false;
+    };
+    // The notes of a record that points at a NOTE record not read yet, in
+    // order: a text, or a NOTE record to be filled in at the end.
+    struct NotePart {
+        std::string text;
+        const XrefEntry *note = nullptr;
+    };
+    struct PendingNotes {
+        TreeRecord *record;
+        std::vector<NotePart> parts;
     };
 
     // import_main.cpp
     bool OpenSource();
+    bool StartsWithHead();
     void StartProgress(const std::string &name);
     void Link();
     void DropLooseCanvasData();
@@ -59,9 +81,16 @@ private:
     XrefEntry &Entry(const std::string &xref);
     // Gives the entry its record; every record is defined once.
     void Define(XrefEntry &entry, TreeRecord *record) {
-        if (!entry.record) --undefined_;
+        if (!entry.Defined()) --undefined_;
         entry.record = record;
     }
+    void DefineNote(XrefEntry &entry, int note) {
+        if (!entry.Defined()) --undefined_;
+        entry.note = note;
+    }
+    void ResolveNotes();
+    void LogChildNotLinked(const std::string &childXref, const Person &child, const Family &family);
+    std::string FamilyXref(const Family *family);
     XrefEntry *FindEntry(const std::string &xref);
 
     // import_records.cpp
@@ -70,6 +99,7 @@ private:
     void HandleSubmitter(const GedcomNode &record);
     void HandleIndividual(const GedcomNode &record);
     void HandleFamily(const GedcomNode &record);
+    void HandleNote(const GedcomNode &record);
     bool AllotCode(RecordCode &counter, bool isPerson, const std::string &xref, std::uint16_t &number);
     void Unused(const GedcomNode &child);
 
@@ -79,7 +109,10 @@ private:
     // Codes a date value; false with the library's message when it cannot.
     bool CodeDate(std::string_view value, DateValue &date, std::string &message);
     std::string NoteText(const GedcomNode &node);
+    // A NOTE line of a person or family: its text, or a pointer to a NOTE record.
+    void ImportNote(TreeRecord &record, const GedcomNode &node);
     void AppendNotes(TreeRecord &record, std::string_view text);
+    void AppendNotesNow(TreeRecord &record, std::string_view text);
     void ExtraData(TreeRecord &record, const GedcomNode &node, const char *label, bool isTitle);
     XrefEntry *Reference(const GedcomNode &node, bool wantsFamily);
     bool ParseNumbers(std::string_view value, int count, std::int16_t *numbers);
@@ -105,6 +138,10 @@ private:
     std::size_t undefined_ = 0;  // entries without a record
     std::vector<FamilyLinks> familyLinks_;
     std::vector<PersonLink> personLinks_;
+    std::vector<NoteRecord> notes_;
+    std::vector<PendingNotes> pendingNotes_;
+    std::set<std::pair<const Person *, const Family *>> notLinked_;
+    std::unordered_map<const Family *, const std::string *> familyXrefs_;
     bool ownFile_ = false;
     bool ownLineBreaks_ = false;  // our own file breaks note lines with CONT
     std::uint16_t startupFamily_ = 0;

@@ -212,4 +212,16 @@ TEST(CliGedcom, ImportExportAndImportAgain) {
     EXPECT_EQ(Cli(folder, "export " + tree).status, 2);
 }
 
+TEST(CliGedcom, ImportRefusesAFileThatIsNoGedcom) {
+    TempFolder folder;
+    WriteText(folder / "hello.ged", "Hello, world!\r\n");
+    const std::string log = folder / "log.txt";
+    CliRun r = Cli(folder, "import " + (folder / "hello.ged") + " " + (folder / "x.tre") + " --log " + log);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(Err(folder), "tarvish-cli: This is not a GEDCOM file.\n");
+    EXPECT_FALSE(fs::exists(folder / "x.tre"));
+    EXPECT_FALSE(fs::exists(log));
+}
+
 }  // namespace

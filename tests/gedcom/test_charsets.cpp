@@ -43,6 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
         ByteCase{"ANSEL", "\xE6" "a", "a"},
         ByteCase{"ANSEL", "\xE8Y\xE9s\xEA" "A\xF0" "c\xE4n", "\x9F\x9A\xC5\xE7\xF1"},
         ByteCase{"ANSEL", "\xA1\xA2\xA5\xAE\xB9\xBA\xC3", "L\xD8\xC6\x92\xA3*\xA9"},
+        ByteCase{"ANSEL", "\xA4\xB4", "\xDE\xFE"},  // the thorns
         ByteCase{"ANSI", "Ren\xE9", "Ren\xE9"},
         // Other names of Windows-1252 select it too.
         ByteCase{"IBM WINDOWS", "Ren\xE9", "Ren\xE9"},
@@ -55,9 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CharacterSetNames, UnknownNameIsLoggedAndLeavesTheTable) {
     FamilyTree tree;
-    Imported r = ImportText(NameIn({"ASCII", "Ren\x82", ""}), tree);
+    Imported r = ImportText(NameIn({"EBCDIC", "Ren\x82", ""}), tree);
     EXPECT_EQ(Only(tree)->firstNames, "Ren\xE9");
-    EXPECT_NE(r.log.find("\r\nRecord = HEAD\r\n** Unknown character set : ASCII\r\n"),
+    EXPECT_NE(r.log.find("\r\nRecord = HEAD\r\n** Unknown character set : EBCDIC\r\n"),
               std::string::npos)
         << r.log;
 }
@@ -112,7 +113,8 @@ TEST(CharSetFromName, KnownNamesIgnoreCaseAndBlanks) {
     EXPECT_EQ(CharSetFromName(" ansel "), GedcomCharSet::Ansel);
     EXPECT_EQ(CharSetFromName("IbmPc"), GedcomCharSet::Ibmpc);
     EXPECT_EQ(CharSetFromName("UTF-8"), GedcomCharSet::Utf8);
-    EXPECT_FALSE(CharSetFromName("ASCII").has_value());
+    EXPECT_EQ(CharSetFromName("ascii"), GedcomCharSet::Ansi);
+    EXPECT_FALSE(CharSetFromName("EBCDIC").has_value());
     EXPECT_FALSE(CharSetFromName("").has_value());
 }
 

@@ -35,14 +35,16 @@ INSTANTIATE_TEST_SUITE_P(
     Values, Names,
     ::testing::Values(NameCase{"John /smith/ Jr", "John", "SMITH"}, NameCase{"Mary", "Mary", ""},
                       NameCase{"", "", ""}, NameCase{"Anna_Maria  /van_der  berg/", "Anna Maria", "VAN DER BERG"},
-                      NameCase{" /\xE9lan\\x/", "", "\xE9LAN/X"},
+                      NameCase{" /\xE9lan\\x/", "", "\xC9LAN/X"},
                       NameCase{"One /slash", "One /slash", ""},
-                      NameCase{"Jos\xE9 /m\xFCller/", "Jos\xE9", "M\xFCLLER"}));
+                      NameCase{"Jos\xE9 /m\xFCller/", "Jos\xE9", "M\xDCLLER"}));
 
-TEST(ImportNames, EarlierNamesBecomeAliasesWithTheirDates) {
+TEST(ImportNames, InOwnFilesEarlierNamesBecomeAliasesWithTheirDates) {
     FamilyTree tree;
-    ImportText(Gedcom({"0 @I1@ INDI", "1 NAME Mary /Smith/", "2 DATE 1900", "1 NAME Mary /Jones/",
-                       "2 DATE ABT 1920", "1 NAME Molly /Brown/"}),
+    ImportText("0 HEAD\n1 SOUR Tarvish V3.02\n" +
+                   Lines({"0 @I1@ INDI", "1 NAME Mary /Smith/", "2 DATE 1900", "1 NAME Mary /Jones/",
+                          "2 DATE ABT 1920", "1 NAME Molly /Brown/"}) +
+                   "0 TRLR\n",
                tree);
     Person *p = Only(tree);
     ASSERT_EQ(p->aliases.size(), 2u);
@@ -56,10 +58,12 @@ TEST(ImportNames, EarlierNamesBecomeAliasesWithTheirDates) {
     EXPECT_EQ(p->firstNames, "Molly");
 }
 
-TEST(ImportNames, PhraseDateOfAnEarlierNameGivesNoDateOfChange) {
+TEST(ImportNames, PhraseDateOfAnAliasGivesNoDateOfChange) {
     FamilyTree tree;
     Imported r = ImportText(
-        Gedcom({"0 @I1@ INDI", "1 NAME A /B/", "2 DATE sometime", "2 SOUR x", "1 NAME C /D/"}), tree);
+        Gedcom({"0 @I1@ INDI", "1 NAME A /B/", "1 NAME C /D/", "2 DATE sometime", "2 SOUR x"}), tree);
+    EXPECT_EQ(Only(tree)->surname, "B");
+    EXPECT_EQ(Only(tree)->aliases.at(0)->surname, "D");
     ASSERT_EQ(Only(tree)->aliases.size(), 1u);
     EXPECT_FALSE(Only(tree)->aliases[0]->dateOfChange);
     EXPECT_TRUE(Contains(r.log, "** SubTag SOUR unused\r\n"));
@@ -165,11 +169,14 @@ TEST(ImportDates, BcAndQualifiersAreCoded) {
     EXPECT_EQ(p->death.date->DayUnknown, 1);
 }
 
-TEST(ImportFamilies, DivorceOnlyWithY) {
+TEST(ImportFamilies, DivorceWithYOrADateOrPlace) {
     FamilyTree tree;
-    ImportText(Gedcom({"0 @F1@ FAM", "1 DIV", "2 DATE 1900", "0 @F2@ FAM", "1 DIV y", "2 PLAC Rome"}), tree);
-    EXPECT_FALSE(tree.FindFamily(1)->divorce.HasValue());
+    ImportText(Gedcom({"0 @F1@ FAM", "1 DIV", "2 DATE 1900", "0 @F2@ FAM", "1 DIV y", "2 PLAC Rome",
+                       "0 @F3@ FAM", "1 DIV N"}),
+               tree);
+    EXPECT_TRUE(tree.FindFamily(1)->divorce.date);
     EXPECT_EQ(tree.FindFamily(2)->divorce.place, "Rome");
+    EXPECT_FALSE(tree.FindFamily(3)->divorce.HasValue());
 }
 
 TEST(ImportNotes, ContJoinsWithLineEndsAndConcContinuesTheLine) {
@@ -271,10 +278,10 @@ TEST(ImportLevels, BrokenRecordsAreNotHandledAndAllowedIndentationIs) {
     EXPECT_EQ(Only(tree)->sex, 2);
 }
 
-TEST(ImportLevels, AFirstLineNotAtLevelZeroGivesAnEmptyImport) {
+TEST(ImportLevels, AFirstLineNotAtLevelZeroIsNoGedcomFile) {
     FamilyTree tree;
     Imported r = ImportText("1 HEAD\n0 @I1@ INDI\n0 TRLR\n", tree);
-    EXPECT_EQ(r.result, kImportDone);
+    EXPECT_EQ(r.result, kImportNotGedcom);
     EXPECT_EQ(tree.RecordCount(), 0u);
 }
 

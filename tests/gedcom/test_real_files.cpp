@@ -41,6 +41,30 @@ std::vector<ManifestRow> ReadManifest(const std::string &dir) {
     return rows;
 }
 
+// Files that do not begin with a header; they are refused as a whole.
+bool IsRefused(const std::string &file) {
+    return file == "charset/mdf_not_ged.ged" || file == "malformed/gg_missing-header.ged" ||
+           file == "malformed/mdf_no_head.ged";
+}
+
+// A note that is nothing but a pointer was a NOTE record left unresolved.
+bool HasBarePointerNote(const FamilyTree &tree) {
+    bool found = false;
+    tree.ForEach([&](const TreeRecord &r) {
+        std::size_t start = 0;
+        while (start <= r.notes.size()) {
+            std::size_t end = r.notes.find("\r\n", start);
+            if (end == std::string::npos) end = r.notes.size();
+            const std::string line = r.notes.substr(start, end - start);
+            if (line.size() > 2 && line.front() == '@' && line.back() == '@' &&
+                line.find(' ') == std::string::npos)
+                found = true;
+            start = end + 2;
+        }
+    });
+    return found;
+}
+
 TEST(RealFiles, CountsMatchTheManifestOrTheLogExplains) {
     const std::string dir = DataDir();
     if (!std::filesystem::exists(dir + "/MANIFEST.txt")) GTEST_SKIP() << "no GEDCOM data at " << dir;
@@ -59,8 +83,15 @@ TEST(RealFiles, CountsMatchTheManifestOrTheLogExplains) {
         ScriptedPrompts prompts;
         NoProgress progress;
         ImportSummary summary;
-        ASSERT_EQ(ImportGedcom(request, tree, prompts, progress, &summary), kImportDone);
+        const int result = ImportGedcom(request, tree, prompts, progress, &summary);
+        if (IsRefused(row.file)) {
+            EXPECT_EQ(result, kImportNotGedcom);
+            EXPECT_EQ(tree.RecordCount(), 0u);
+            continue;
+        }
+        ASSERT_EQ(result, kImportDone);
         EXPECT_EQ(tree.CheckInvariants(), "");
+        EXPECT_FALSE(HasBarePointerNote(tree));
         const bool malformed = row.file.rfind("malformed/", 0) == 0;
         if (!malformed) {
             EXPECT_EQ(summary.persons, row.persons);
