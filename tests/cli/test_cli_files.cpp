@@ -161,7 +161,7 @@ TEST_F(CliFiles, ExportCharsets) {
     ASSERT_EQ(Cli(folder, "import " + ansi + " " + (folder / "a.tre")).status, 0) << Err(folder);
     ASSERT_EQ(Cli(folder, "import " + utf8 + " " + (folder / "u.tre")).status, 0) << Err(folder);
     const std::string a = Cli(folder, "dump " + (folder / "a.tre")).out;
-    EXPECT_NE(a.find("\xC3\xBC"), std::string::npos);  // the dump is UTF-8: the letter came back
+    EXPECT_NE(a.find("J\xC3\xB6rg"), std::string::npos);  // the dump is UTF-8: the letter came back
     EXPECT_EQ(a, Cli(folder, "dump " + (folder / "u.tre")).out);
 
     for (const char *bad : {"--charset latin1", "--charset"}) {
