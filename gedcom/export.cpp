@@ -160,14 +160,15 @@ void Exporter::WritePerson(const Person &person) {
     const std::string n = Number(person.code.number);
     out_.Line("0 @I" + n + "@ INDI", true);
     out_.Line("1 REFN P" + n);
-    for (const auto &alias : person.aliases) {
-        bool written = false;
-        NameLine(alias->firstNames, alias->surname, &written);
-        if (written && o_.exportProgramData && alias->dateOfChange)
-            out_.Line("2 DATE " + GedcomDateText(*alias->dateOfChange));
-    }
+    // The first NAME is the one other programs show; aliases follow.
     bool written = false;
     NameLine(person.firstNames, person.surname, &written);
+    for (const auto &alias : person.aliases) {
+        bool aliasWritten = false;
+        NameLine(alias->firstNames, alias->surname, &aliasWritten);
+        if (aliasWritten && o_.exportProgramData && alias->dateOfChange)
+            out_.Line("2 DATE " + GedcomDateText(*alias->dateOfChange));
+    }
     out_.Line(person.sex == 1 ? "1 SEX M" : person.sex == 2 ? "1 SEX F" : "1 SEX U");
     EventLines("BIRT", person.birth);
     EventLines("CHR", person.baptism);

@@ -149,8 +149,8 @@ void GedcomImporter::ImportName(Person &person, const GedcomNode &node,
         else log_.RecordMessage("Name: " + message);
     }
     const bool hasName = !person.surname.empty() || !person.firstNames.empty();
-    if (ownFile_) {
-        // Our own export writes the aliases first and the name last: every
+    if (ownFile_ && !ownStandardForm_) {
+        // Older own files have the aliases first and the name last: every
         // earlier name becomes an alias, dated by its own NAME's date.
         if (hasName) {
             const DateValue *change = nameDate && !nameDate->IsPhrase() ? nameDate.get() : nullptr;
@@ -192,7 +192,7 @@ std::string GedcomImporter::NoteText(const GedcomNode &node) {
         if (text.size() >= kMaxStoredText) break;
         if (TagIs(child.tag, "CONT")) {
             // Our own older exports cut long lines at blanks.
-            text += ownFile_ && !ownLineBreaks_ ? " " : "\r\n";
+            text += ownFile_ && !ownStandardForm_ ? " " : "\r\n";
             text += child.value;
         } else if (TagIs(child.tag, "CONC")) {
             text += child.value;  // continues the line it follows

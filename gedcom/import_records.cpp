@@ -92,7 +92,7 @@ void GedcomImporter::HandleHead(const GedcomNode &record) {
         } else if (ownFile_ && TagIs(child.tag, "GEDC")) {
             // Our exports with GEDC go on with long note lines by CONC, so
             // their CONT lines are line breaks.
-            ownLineBreaks_ = true;
+            ownStandardForm_ = true;
         } else if (ownFile_ && TagIs(child.tag, "SUBM")) {
             // Points at the submitter record, which is read as it comes.
         } else {

@@ -143,7 +143,10 @@ private:
     std::set<std::pair<const Person *, const Family *>> notLinked_;
     std::unordered_map<const Family *, const std::string *> familyXrefs_;
     bool ownFile_ = false;
-    bool ownLineBreaks_ = false;  // our own file breaks note lines with CONT
+    // Our own file with GEDC in its header: note lines broken with CONT and the
+    // name before its aliases, as every program writes them. Older own files
+    // join CONT with a blank and put the name last.
+    bool ownStandardForm_ = false;
     std::uint16_t startupFamily_ = 0;
     int volume_ = -1;
     std::string currentName_;

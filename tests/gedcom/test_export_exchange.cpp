@@ -196,6 +196,33 @@ TEST(ExportSex, NotGivenIsWrittenAsUAndReadBackAsNotGiven) {
     EXPECT_FALSE(Has(r.log, "Sex unknown")) << r.log;
 }
 
+TEST(ExportNames, TheNameComesFirstAndAliasesFollowWithTheirDates) {
+    FamilyTree tree;
+    Person *p = tree.AddPerson();
+    p->SetNames("CLEGG", "Hannah");
+    p->SetSex(2);
+    const DateValue married = Coded("3 Jun 1851");
+    p->AddAlias("HOLLINS", "Hannah", &married);
+    p->AddAlias("SMITH", "Nan", nullptr);
+    const Written w = Write(tree);
+    ASSERT_EQ(w.result, 1);
+    EXPECT_TRUE(Has(w.text, "1 REFN P1\r\n1 NAME Hannah /CLEGG/\r\n1 NAME Hannah /HOLLINS/\r\n"
+                            "2 DATE 3 JUN 1851\r\n1 NAME Nan /SMITH/\r\n1 SEX F\r\n"))
+        << w.text;
+
+    // Our import and every other reader take the first NAME as the name.
+    FamilyTree back;
+    const ReadBack r = Import(w.path, back);
+    ASSERT_EQ(r.result, kImportDone);
+    const Person *b = Only(back, 1);
+    EXPECT_EQ(b->surname, "CLEGG");
+    ASSERT_EQ(b->aliases.size(), 2u);
+    EXPECT_EQ(b->aliases[0]->surname, "HOLLINS");
+    ASSERT_TRUE(b->aliases[0]->dateOfChange);
+    EXPECT_TRUE(SAMEDATE(b->aliases[0]->dateOfChange.get(), &married));
+    EXPECT_EQ(b->aliases[1]->surname, "SMITH");
+}
+
 TEST(ImportSex, UIsNotGivenOtherValuesStayLogged) {
     struct Case {
         const char *line;
