@@ -46,3 +46,23 @@ protected:
     ModelContext context = EnglishContext();
     FamilyTree tree;
 };
+
+#include <pthread.h>
+
+#include <functional>
+
+// Runs work on a thread with a small stack (64 KiB), so that a walk that
+// recursed once per generation would overflow where an explicit stack does not.
+inline void RunOnSmallStack(const std::function<void()> &work) {
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, 64 * 1024);
+    pthread_t thread;
+    auto body = [](void *arg) -> void * {
+        (*static_cast<const std::function<void()> *>(arg))();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attr, body, const_cast<std::function<void()> *>(&work)), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attr);
+}

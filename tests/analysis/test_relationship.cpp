@@ -212,7 +212,8 @@ TEST_F(Relations, LinksThatMakeAPersonHisOwnAncestorEndTheWalk) {
 
 TEST_F(Relations, FiveThousandGenerations) {
     auto chain = Chain(5000);
-    const Relationship r = FindRelationship(*chain.front(), *chain.back());
+    Relationship r;
+    RunOnSmallStack([&] { r = FindRelationship(*chain.front(), *chain.back()); });
     EXPECT_EQ(r.gA, 0);
     EXPECT_EQ(r.gB, 4999);
     EXPECT_EQ(r.upper, chain.back());
@@ -221,7 +222,8 @@ TEST_F(Relations, FiveThousandGenerations) {
     Person *second = AddPerson(1, "Second", "Son");
     AddFamily(chain[0], nullptr, {second});
     auto other = Chain(3000, second);
-    const Relationship cousins = FindRelationship(*chain[2999], *other.back());
+    Relationship cousins;
+    RunOnSmallStack([&] { cousins = FindRelationship(*chain[2999], *other.back()); });
     EXPECT_EQ(cousins.gA, 2999);
     EXPECT_EQ(cousins.gB, 3000);
     EXPECT_EQ(cousins.phrase, "is the 2998th cousin once removed of");

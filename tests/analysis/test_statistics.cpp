@@ -146,7 +146,9 @@ TEST_F(Statistics, GenerationsOfLongLinesAndSharedDescendants) {
         AddFamily(parent, nullptr, {child});
         parent = child;
     }
-    EXPECT_EQ(Compute().generations, "5000 from " + CodeText(top->code, true) + "Top Line");
+    std::string generations;
+    RunOnSmallStack([&] { generations = Compute().generations; });
+    EXPECT_EQ(generations, "5000 from " + CodeText(top->code, true) + "Top Line");
 }
 
 }  // namespace
