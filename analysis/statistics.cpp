@@ -35,6 +35,7 @@ std::string FileSizeText(const FamilyTree &tree) {
 // line (links that make a person his own descendant) is not followed again.
 class DescentDepths {
 public:
+    explicit DescentDepths(std::size_t persons) { depth_.reserve(persons); }
     int Of(const Person &root) {
         if (auto known = depth_.find(&root); known != depth_.end() && known->second > 0)
             return known->second;
@@ -108,7 +109,7 @@ TreeStatistics ComputeStatistics(const FamilyTree &tree, const ModelContext &con
     s.fileSize = FileSizeText(tree);
 
     std::size_t people = 0, male = 0, female = 0, families = 0;
-    DescentDepths descent;
+    DescentDepths descent(tree.RecordCount());
     const Person *deepestPerson = nullptr;
     int deepest = 0;
     const TreeRecord *earliestRecord = nullptr;

@@ -28,16 +28,33 @@ std::string UpperAsciiLetters(std::string_view text) {
 }
 
 TextMatcher::TextMatcher(std::string_view searchText, bool caseSensitive)
-    : pattern_(searchText.substr(0, kSearchTextMax)), caseSensitive_(caseSensitive) {
-    if (!caseSensitive_) pattern_ = UpperAsciiLetters(pattern_);
+    : pattern_(searchText.substr(0, kSearchTextMax)) {
+    if (!caseSensitive) pattern_ = UpperAsciiLetters(pattern_);
+    for (int b = 0; b < 256; ++b)
+        fold_[b] = static_cast<unsigned char>(caseSensitive ? char(b) : UpperAscii(char(b)));
+    // The text is compared in place, without a folded copy: the shift of a
+    // byte is that of its folded form.
+    const std::size_t m = pattern_.size();
+    std::size_t folded[256];
+    for (std::size_t &shift : folded) shift = m ? m : 1;
+    for (std::size_t i = 0; i + 1 < m; ++i)
+        folded[static_cast<unsigned char>(pattern_[i])] = m - 1 - i;
+    for (int b = 0; b < 256; ++b) skip_[b] = folded[fold_[b]];
 }
 
 bool TextMatcher::TextMatches(std::string_view text) const {
     if (text.empty()) return false;
-    if (caseSensitive_) return text.find(pattern_) != std::string_view::npos;
-    upper_.assign(text);
-    for (char &c : upper_) c = UpperAscii(c);
-    return upper_.find(pattern_) != std::string::npos;
+    const std::size_t m = pattern_.size(), n = text.size();
+    if (m == 0) return true;
+    if (n < m) return false;
+    const auto *t = reinterpret_cast<const unsigned char *>(text.data());
+    const auto *p = reinterpret_cast<const unsigned char *>(pattern_.data());
+    for (std::size_t i = 0; i <= n - m; i += skip_[t[i + m - 1]]) {
+        std::size_t j = m;
+        while (j > 0 && fold_[t[i + j - 1]] == p[j - 1]) --j;
+        if (j == 0) return true;
+    }
+    return false;
 }
 
 std::string TextSearchLine(const Person &person, const TextMatcher &matcher,

@@ -29,9 +29,9 @@ public:
     bool TextMatches(std::string_view text) const;
 
 private:
-    std::string pattern_;
-    bool caseSensitive_;
-    mutable std::string upper_;  // reused copy of the text being tested
+    std::string pattern_;                 // upper case unless case-sensitive
+    unsigned char fold_[256];             // each byte as it is compared
+    std::size_t skip_[256];               // Horspool shifts by the byte under the pattern's end
 };
 
 // The line of one record, e.g. "[P12] John Smith {Name/Birth}", or empty

@@ -29,6 +29,17 @@ TEST(TextMatcher, MatchingRules) {
         {"x", false, "", false},                 // an absent text never matches
         {sixty + "b", false, sixty, true},       // the pattern is cut to 60 characters
         {sixty + "b", true, "x" + sixty, true},
+        {"aab", false, "aaab", true},            // overlapping starts
+        {"abcab", true, "ababcab", true},
+        {"ab", false, "xxAB", true},             // at the end
+        {"ab", false, "ABxx", true},             // at the start
+        {"abc", false, "abc", true},
+        {"abcd", false, "abc", false},           // longer than the text
+        {"b", false, "aaa", false},
+        {"ZZ", true, "zz", false},
+        {"\xFF\xE9", false, "a\xFF\xE9", true},
+        {"street", false, "Main Street, Leeds", true},
+        {"streets", false, "Main Street, Leeds", false},
     };
     for (const Case &c : cases) {
         TextMatcher matcher(c.pattern, c.caseSensitive);
