@@ -89,6 +89,10 @@ TEST_F(CliAnalysis, Search) {
     WriteCaptions("Occupation", "");
     r = Cli("search " + treePath + " --text SMITH --fields name,user1");
     EXPECT_EQ(r.out, "[P1] John Smith {Name/Occupation}\n[P3] Tom Smith {Name}\n");
+    // An options file that does not read leaves every option at its default.
+    WriteBytes(folder / "TARVISH.OPT", {'#', '#', 'x'});
+    r = Cli("search " + treePath + " --text SMITH --fields name,user1");
+    EXPECT_EQ(r.out, "[P1] John Smith {Name/User field 1}\n[P3] Tom Smith {Name}\n");
     r = Cli("search " + treePath + " --text SMITH --fields name,user1 --case-sensitive");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "NO MATCHES FOUND\n");
