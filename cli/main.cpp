@@ -22,6 +22,18 @@ const CliCommand kCommands[] = {
      "import a GEDCOM file into a new tree or into TREE.TRE and save it as OUT.TRE", RunImport},
     {"export", "IN.TRE OUT.GED [--families F1,F2,... | --person N] [--no-program-data] [--objects] [--charset ansi|utf-8] [--submitter-name|-address|-phone|-comments TEXT]",
      "export a tree, some families with their members, or one person as GEDCOM", RunExport},
+    {"search", "TREE.TRE --text TEXT --fields LIST [--case-sensitive]",
+     "list the records whose chosen fields hold the text (fields: marriage,divorce,family-notes,name,aliases,birth,baptism,death,burial,user1,user2,person-notes)",
+     RunSearch},
+    {"limbo", "TREE.TRE", "list the people linked to no family", RunLimbo},
+    {"date-errors", "TREE.TRE [--max-age N] [--min-mother-age M] [--max-weeks W] [--off RULES]",
+     "list the records whose dates break a date rule (RULES: rule numbers 1 to 9 to switch off)",
+     RunDateErrors},
+    {"relationship", "TREE.TRE CODE1 CODE2", "name the blood relationship between two persons",
+     RunRelationship},
+    {"statistics", "TREE.TRE", "the tree statistics, one label and value a line", RunStatistics},
+    {"on-this-day", "TREE.TRE DAY MONTH",
+     "the events that fell on a day of a month in any year, in date order", RunOnThisDay},
 };
 
 void PrintHelp() {

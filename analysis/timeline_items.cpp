@@ -1,0 +1,75 @@
+#include "analysis/timeline_items.h"
+
+#include "model/bounded_text.h"
+#include "model/model_context.h"
+#include "model/record_text.h"
+#include "model/records.h"
+
+#include <algorithm>
+#include <tuple>
+
+namespace {
+
+void AppendName(BoundedText &out, const Person &person, bool includeCodes,
+                const ModelContext &context) {
+    if (includeCodes) out.Append(PersonText(person, TextOmitEvent, kItemNameMax, context));
+    else out.Append(person.firstNames).Append(" ").Append(person.surname);
+}
+
+void AppendEventAndPlace(BoundedText &out, const std::string &label, const Event &event,
+                         const ModelContext &context) {
+    out.Append(" ").Append(LowerAsciiLetters(label));
+    if (!event.place.empty())
+        out.Append(" ").Append(context.labels.Get(ReportLabel::At)).Append(" ").Append(event.place);
+}
+
+}  // namespace
+
+std::string LowerAsciiLetters(std::string_view text) {
+    std::string lower(text);
+    for (char &c : lower)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return lower;
+}
+
+const std::string &EventLabel(bool isFamily, int eventNumber, const ModelContext &context) {
+    static const ReportLabel person[4] = {ReportLabel::Born, ReportLabel::Baptised,
+                                          ReportLabel::Died, ReportLabel::Buried};
+    static const ReportLabel family[2] = {ReportLabel::Married, ReportLabel::Divorced};
+    return context.labels.Get(isFamily ? family[eventNumber - 1] : person[eventNumber - 1]);
+}
+
+std::string PersonEventItemText(const Person &person, int n, bool includeCodes,
+                                const ModelContext &context) {
+    BoundedText out(kItemTextMax);
+    AppendName(out, person, includeCodes, context);
+    AppendEventAndPlace(out, EventLabel(false, n, context), *person.EventAt(n), context);
+    return out.Take();
+}
+
+// The couple as "father = mother", a missing one named "[Unknown]".
+std::string FamilyEventItemText(const Family &family, int n, bool includeCodes,
+                                const ModelContext &context) {
+    BoundedText out(kItemTextMax);
+    if (includeCodes) out.Append(CodeText(family.code, true)).Append("- ");
+    const std::string unknown = "[" + context.labels.Get(ReportLabel::Unknown) + "]";
+    if (family.father) AppendName(out, *family.father, includeCodes, context);
+    else out.Append(unknown);
+    out.Append(" = ");
+    if (family.mother) AppendName(out, *family.mother, includeCodes, context);
+    else out.Append(unknown);
+    AppendEventAndPlace(out, EventLabel(true, n, context), *family.EventAt(n), context);
+    return out.Take();
+}
+
+bool TimelineItemList::Add(const DateValue &date, std::string text) {
+    const auto less = [](const TimelineItem &item, const std::pair<std::int32_t, const std::string *> &key) {
+        return std::tie(item.date.DayNumber, item.text) < std::tie(key.first, *key.second);
+    };
+    const std::pair<std::int32_t, const std::string *> key{date.DayNumber, &text};
+    auto at = std::lower_bound(items_.begin(), items_.end(), key, less);
+    if (at != items_.end() && at->date.DayNumber == date.DayNumber && at->text == text)
+        return false;
+    items_.insert(at, TimelineItem{date, std::move(text)});
+    return true;
+}

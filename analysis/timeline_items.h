@@ -1,0 +1,47 @@
+// Dated items of a tree's events: a copy of the date and a sentence such as
+// "[P3] John Smith born at Leeds", kept in date order without duplicates.
+#pragma once
+
+#include "model/date_value.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class Person;
+class Family;
+struct ModelContext;
+
+inline constexpr std::size_t kItemTextMax = 200;
+inline constexpr std::size_t kItemNameMax = 60;
+
+// Only the letters A to Z are lowered.
+std::string LowerAsciiLetters(std::string_view text);
+
+// The event label ("Born", "Married", ...) of person event 1 to 4 or family
+// event 1 to 2, as the reports write it.
+const std::string &EventLabel(bool isFamily, int eventNumber, const ModelContext &context);
+
+// The sentence of person event n (1 birth to 4 burial) or family event n
+// (1 marriage, 2 divorce). With codes the names carry their bracketed codes.
+std::string PersonEventItemText(const Person &person, int n, bool includeCodes,
+                                const ModelContext &context);
+std::string FamilyEventItemText(const Family &family, int n, bool includeCodes,
+                                const ModelContext &context);
+
+struct TimelineItem {
+    DateValue date;
+    std::string text;
+};
+
+// Ordered by day number, then by the texts byte by byte; an item with the
+// same day number and text as one already held is not added.
+class TimelineItemList {
+public:
+    bool Add(const DateValue &date, std::string text);
+    const std::vector<TimelineItem> &Items() const { return items_; }
+    bool Empty() const { return items_.empty(); }
+
+private:
+    std::vector<TimelineItem> items_;
+};
