@@ -206,10 +206,17 @@ bool PrintJob::OpenJob(const std::string &title, bool preview) {
     active_ = true;
     preview_ = preview;
     marginLeft_ = marginTop_ = marginRight_ = marginBottom_ = 0;
-    const int left = int(std::lround(resolutionX_ * inches[0]));
-    const int top = int(std::lround(resolutionY_ * inches[1]));
-    const int right = int(std::lround(resolutionX_ * inches[2]));
-    const int bottom = int(std::lround(resolutionY_ * inches[3]));
+    // Bounded before rounding: a margin typed as 1e300 must still be refused
+    // as too large, not overflow.
+    auto pixels = [](int resolution, double inches) {
+        const double value = resolution * inches;
+        if (!(value < 1e7)) return 10'000'000;
+        return value > 0 ? int(std::lround(value)) : 0;
+    };
+    const int left = pixels(resolutionX_, inches[0]);
+    const int top = pixels(resolutionY_, inches[1]);
+    const int right = pixels(resolutionX_, inches[2]);
+    const int bottom = pixels(resolutionY_, inches[3]);
     indent_ = wrapIndent_ = 0;
     tabs_.clear();
     footerText_.clear();
@@ -232,7 +239,8 @@ bool PrintJob::OpenJob(const std::string &title, bool preview) {
     currentY_ = marginTop_;
     // Margins that leave no room, a page of no size: refused before anything
     // divides by the page or loops over pages.
-    if (marginLeft_ + marginRight_ >= pageWidth_ || marginTop_ + marginBottom_ >= pageHeight_) {
+    if (std::int64_t(marginLeft_) + marginRight_ >= pageWidth_ ||
+        std::int64_t(marginTop_) + marginBottom_ >= pageHeight_) {
         Tell(kMarginsInvalid, QStringLiteral("Start print"));
         if (preview)
             ClosePreview();

@@ -135,6 +135,7 @@ public:
     int LastResult() const { return lastResult_; }
     int PagesFinished() const { return pagesFinished_; }
     PreviewWindow *Window() const { return previewWindow_; }
+    const QPicture *ShownPage() const { return shownPage_.get(); }
     const QString &OutputFileName() const { return outputTarget_; }
 
     // Tests: the printer reports failure when asked for this page (1-based,
