@@ -1,6 +1,7 @@
 #include "printing/select_printer_dialog.h"
 
 #include "guicommon/modal.h"
+#include "printing/pdf_setup_dialog.h"
 #include "printing/printer_selection.h"
 
 #include <QApplication>
@@ -85,10 +86,15 @@ void SelectPrinterDialog::Setup() {
     const int index = list_->currentIndex();
     if (index < 0) return;
     if (!settings_) settings_ = PrinterSelection::MakePrinter(list_->itemData(index).toString());
-    // The settings dialog writes into the printer only on OK.
-    QPageSetupDialog dialog(settings_.get(), this);
-    dialog.setObjectName(QStringLiteral("printerSetup"));
-    RunModal(dialog);
+    // Either dialog writes into the printer only on OK.
+    if (settings_->outputFormat() == QPrinter::PdfFormat) {
+        PdfSetupDialog dialog(*settings_, this);
+        RunModal(dialog);
+    } else {
+        QPageSetupDialog dialog(settings_.get(), this);
+        dialog.setObjectName(QStringLiteral("printerSetup"));
+        RunModal(dialog);
+    }
 }
 
 void SelectPrinterDialog::accept() {
