@@ -10,7 +10,9 @@
 #include "printing/print_job.h"
 #include "printing/printer_selection.h"
 
+#include <QGuiApplication>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QStyle>
 #include <QTest>
@@ -50,7 +52,13 @@ void Click(PreviewWindow &window, int id) { QTest::mouseClick(window.Button(id),
 // Pictures of the preview for a person to look at, when asked for.
 void Shoot(PreviewWindow &window, const QString &name) {
     const QString folder = qEnvironmentVariable("TARVISH_PREVIEW_SHOTS");
-    if (!folder.isEmpty()) window.grab().save(folder + u'/' + name + u".png"_s);
+    if (folder.isEmpty()) return;
+    window.grab().save(folder + u'/' + name + u".png"_s);
+    // Under a real X server, the whole screen as well.
+    if (QGuiApplication::platformName() == u"xcb"_s) {
+        QTest::qWait(200);
+        QProcess::execute(u"import"_s, {u"-window"_s, u"root"_s, folder + u"/screen-"_s + name + u".png"_s});
+    }
 }
 
 }  // namespace
@@ -276,6 +284,11 @@ private slots:
         for (int p = 1; p <= 10; ++p)
             driver.steps.push_back([&, p](PreviewWindow &w) {
                 Shoot(w, u"sample%1"_s.arg(p));
+                if (p == 1) {
+                    // The top left of the first page, zoomed.
+                    QVERIFY(w.ZoomTo(QRect(0, 0, job.PageWidth() / 2, job.PageHeight() / 3)));
+                    Shoot(w, u"sample-zoomed"_s);
+                }
                 Click(w, w.Button(951)->isEnabled() ? 951 : 2);
             });
         SampleReport(job);
