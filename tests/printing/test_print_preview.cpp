@@ -235,6 +235,18 @@ private slots:
         QVERIFY(mainWindow_.isVisible());
     }
 
+    void escapeActsAsClose() {
+        // The status bar is hidden with the main window: Escape stops the report here.
+        PrintJob job(Host());
+        QVERIFY(job.StartPreview("- Escape"));
+        PreviewDriver driver(job);
+        driver.steps.push_back([&](PreviewWindow &w) { QTest::keyClick(&w, Qt::Key_Escape); });
+        QCOMPARE(Report(job, 4), 1);
+        QVERIFY(job.CancelRequested());
+        job.ClosePreview();
+        QVERIFY(mainWindow_.isVisible());
+    }
+
     void helpShowsItsTopic() {
         int shown = -1;
         SetHelpHandler([&](const QString &, int context) { shown = context; });
