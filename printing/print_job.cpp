@@ -290,9 +290,14 @@ void PrintJob::SetTabs(std::span<const double> stopsInInches) {
     const std::size_t count = std::min<std::size_t>(stopsInInches.size(), kMaxTabs);
     tabs_.clear();
     textTabs_.clear();
+    // A text line pads each field by its stop's distance from the field's
+    // start, so stops in inches become those distances, 20 characters to the inch.
+    int previousColumn = 0;
     for (std::size_t k = 0; k < count; ++k) {
         tabs_.push_back(int(std::lround(stopsInInches[k] * resolutionX_)));
-        textTabs_.push_back(int(std::lround(stopsInInches[k] * text_export::kCharsPerInch)));
+        const int column = text_export::IndentChars(stopsInInches[k]);
+        textTabs_.push_back(column - previousColumn + 1);
+        previousColumn = column;
     }
 }
 

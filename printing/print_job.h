@@ -73,6 +73,9 @@ public:
 
     void SetFooter(const StyleFont &font, const std::string &text);
     void SetMargins(int left, int top, int right, int bottom);
+    // Stops from the left margin; in a text file, fields then start at 20
+    // characters to the inch. SetTextTabs sets a text file's stops directly:
+    // each field is padded to its stop less one, with at least one space.
     void SetTabs(std::span<const double> stopsInInches);
     void SetTextTabs(std::span<const int> stopsInCharacters);
     void AddPageObject(PageObjectDraw draw, const QRect &rectangle);

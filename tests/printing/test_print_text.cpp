@@ -2,6 +2,7 @@
 // writes, the overwrite question, and files that cancelled or failed
 // exports must not leave behind.
 #include "print_fixture.h"
+#include "sample_report.h"
 
 #include "printing/file_name_dialog.h"
 #include "printing/print_job.h"
@@ -62,7 +63,7 @@ const std::vector<Case> &Cases() {
              j.ReportSetIndent(0.1, 0);
              j.ReportTabbedLine("date\ttext");
          },
-         "  date               text\r\n"},
+         "  date                text\r\n"},
         {[](PrintJob &j) {
              j.ReportTextAt("left", 100);
              j.ReportTextAt("right", 2000);
@@ -125,6 +126,26 @@ private slots:
         QVERIFY(job.CloseTextFile());
         QCOMPARE(ReadAll(path), c.expected);
         QVERIFY(!job.IsTextExport());
+    }
+
+    void sampleReportExported() {
+        const QString path = Path(u"sample.txt"_s);
+        PrintJob job(Host());
+        SetNextFileName(path);
+        QVERIFY(job.ChooseTextFile(nullptr));
+        SampleReport(job);
+        QVERIFY(job.CloseTextFile());
+        const QList<QByteArray> lines = ReadAll(path).split('\n');
+        QCOMPARE(lines.at(0), QByteArray("Engine sample\r"));
+        QCOMPARE(lines.at(1), QByteArray("\r"));
+        // Stops of 1.5 and 3 inches: columns of 30 and 60 characters.
+        QCOMPARE(lines.at(2), QByteArray("Code") + QByteArray(26, ' ') + "Name" +
+                                  QByteArray(26, ' ') + "Born\r");
+        QCOMPARE(lines.count(QByteArray(75, '=') + '\r'), 2);
+        QVERIFY(lines.contains("          Paragraph 3: the quick brown fox jumps over the lazy dog "
+                               "while the margins, the wrapping and the footer are checked on every "
+                               "page.\r"));
+        QVERIFY(lines.contains("at two inches\r"));
     }
 
     void indentIsTwentyCharactersPerInch() {

@@ -57,6 +57,19 @@ private slots:
         QCOMPARE(selection.IsPdf(), QPrinterInfo::defaultPrinterName().isEmpty());
     }
 
+    void choosingAnotherEntryDropsTheSettings() {
+        PrinterSelection selection;
+        SelectPrinterDialog dialog(nullptr, selection);
+        QComboBox *list = dialog.List();
+        list->insertItem(0, SelectPrinterDialog::EntryText(u"Other"_s, u"office"_s), u"Other"_s);
+        list->setCurrentIndex(list->count() - 1);
+        SetNextDialogAction(ChooseLandscape);
+        dialog.Setup();
+        QVERIFY(dialog.SettingsCopy());
+        list->setCurrentIndex(0);
+        QVERIFY(!dialog.SettingsCopy());
+    }
+
     void entryTexts() {
         QCOMPARE(SelectPrinterDialog::EntryText(u"Laser"_s, u"LPT1:"_s), u"Laser on LPT1:"_s);
         QCOMPARE(SelectPrinterDialog::EntryText(QString(90, u'p'), u"x"_s).size(), 80);
