@@ -1,6 +1,7 @@
 // The program-wide objects: the one open tree with its scratch objects
 // file, the options, the names and labels, the timeline events, the paths,
-// and the prompts through which the core speaks to the user.
+// the prompts through which the core speaks to the user, the current
+// printer and the print job.
 #pragma once
 
 #include "guicommon/message_box.h"
@@ -9,6 +10,8 @@
 #include "model/scratch_objects_file.h"
 #include "persist/options_file.h"
 #include "persist/timeline_events.h"
+#include "printing/print_job.h"
+#include "printing/printer_selection.h"
 
 #include <string>
 
@@ -37,4 +40,7 @@ public:
     // The GEDCOM export's character set, for this run only: the options file
     // keeps the layout that earlier versions read.
     bool gedcomExportUtf8 = false;
+    // The current printer for the program's lifetime and the one print job.
+    PrinterSelection printer;
+    PrintJob printJob;
 };

@@ -71,7 +71,7 @@ const std::vector<CommandInfo> kCommands = {
 
 // The commands whose work exists in this program so far.
 const int kBuilt[] = {
-    CmNew, CmOpen, CmSave, CmSaveAs, CmExit, CmDeletePerson, CmDeleteFamily, CmGoToFamily, CmSelectAll,
+    CmNew, CmOpen, CmSave, CmSaveAs, CmPrintSetup, CmExit, CmDeletePerson, CmDeleteFamily, CmGoToFamily, CmSelectAll,
     CmAddPerson, CmAddFamily, CmEditPerson, CmEditFamily, CmPersonNotes, CmFamilyNotes, CmStartupFamily,
     CmZoom100, CmZoom50, CmZoom25, CmZoom10, CmZoomOther, CmZoomIn, CmZoomOut, CmSnapToGrid,
     CmPreferences, CmStartupFile,

@@ -66,6 +66,9 @@ MainWindow::MainWindow(AppContext &app, const QStringList &arguments) : app_(app
 }
 
 MainWindow::~MainWindow() {
+    app_.printJob.SetHost({});
+    app_.printJob.AbortJob();
+    app_.printer.DiscardPrinterSettings();
     delete help_;
     SetHelpHandler({});
     app_.prompts.SetParent(nullptr);
@@ -106,6 +109,8 @@ void MainWindow::SetUp(const QStringList &arguments) {
         [this] { SetPersonCommands(app_.tree.HasPersons()); },
         [this] { SetFamilyCommands(app_.tree.HasFamilies()); }, 0});
     files_ = std::make_unique<TreeFiles>(app_.tree, app_.scratch, app_.prompts, *statusBar_);
+    app_.printJob.SetHost(
+        {this, &app_.prompts, statusBar_, &app_.printer, &app_.options.tree.pageSetup});
     const int timeline = ReadTimelineEvents(app_.paths.timeline, app_.timeline, app_.model.dates);
     if (timeline != kTimelineRead)
         app_.prompts.Tell(ReadTimelineMessage(timeline, app_.paths.timeline), "Read Timeline file",

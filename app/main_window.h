@@ -108,6 +108,7 @@ private:
     void CustomZoomCommand();
     void PreferencesCommand();
     void StartupFileCommand();
+    void PrintSetupCommand();
     void ToggleSnapToGrid();
     void Shutdown();
     TreeRecord *ChooseRecord(int kind, const QString &title);

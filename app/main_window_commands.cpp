@@ -15,6 +15,7 @@
 #include "dialogs/select_record.h"
 #include "model/records.h"
 #include "printing/file_name_dialog.h"
+#include "printing/select_printer_dialog.h"
 #include "treeview/custom_zoom_dialog.h"
 
 #include <QAction>
@@ -39,6 +40,7 @@ void MainWindow::DispatchCommand(int command) {
     }
     case CmSave: Save(); break;
     case CmSaveAs: SaveAs(); break;
+    case CmPrintSetup: PrintSetupCommand(); break;
     case CmExit: close(); break;
     case CmAddPerson: AddPersonCommand(); break;
     case CmAddFamily: AddFamilyCommand(); break;
@@ -133,6 +135,12 @@ void MainWindow::PreferencesCommand() {
     // A format stored before a later check refused OK stays stored, so apply after Cancel too.
     app_.ApplyOptions();
     if (app_.options.textThreshold != threshold) canvas_->viewport()->update();
+}
+
+void MainWindow::PrintSetupCommand() {
+    SetBusy(true);
+    SelectPrinter(this, app_.printer);
+    SetBusy(false);
 }
 
 void MainWindow::StartupFileCommand() {

@@ -1,0 +1,100 @@
+#include "printing/text_export.h"
+
+#include "persist/safe_save.h"
+
+#include <cmath>
+
+namespace text_export {
+
+std::string Paragraph(int indentChars, std::string_view text) {
+    std::string line(std::size_t(std::max(0, indentChars)), ' ');
+    line += text;
+    line += kLineEnd;
+    return line;
+}
+
+std::string TabbedLine(int indentChars, std::span<const int> tabs, std::string_view text) {
+    std::string line(std::size_t(std::max(0, indentChars)), ' ');
+    for (int stop : tabs) {
+        const std::size_t tab = text.find('\t');
+        if (tab == std::string_view::npos) break;
+        line += text.substr(0, tab);
+        const int pad = std::max(1, stop - int(tab) - 1);
+        line.append(std::size_t(pad), ' ');
+        text.remove_prefix(tab + 1);
+    }
+    line += text;
+    line += kLineEnd;
+    return line;
+}
+
+std::string TextAt(std::string_view text) {
+    std::string line(text);
+    line += kLineEnd;
+    return line;
+}
+
+std::string BlankLines(int count) {
+    std::string lines;
+    for (int i = 0; i < count; ++i) lines += kLineEnd;
+    return lines;
+}
+
+std::string PageBreak() {
+    std::string lines = kLineEnd;
+    lines.append(std::size_t(kPageBreakWidth), '=');
+    lines += kLineEnd;
+    lines += kLineEnd;
+    return lines;
+}
+
+int IndentChars(double inches) {
+    // Bounded so that a wild value cannot ask for gigabytes of spaces.
+    const double chars = std::round(inches * kCharsPerInch);
+    if (!(chars > 0)) return 0;
+    return chars > 1000 ? 1000 : int(chars);
+}
+
+}  // namespace text_export
+
+TextExportFile::TextExportFile() = default;
+TextExportFile::~TextExportFile() { Discard(); }
+
+bool TextExportFile::Open(const std::string &target) {
+    Discard();
+    auto save = std::make_unique<SafeSave>();
+    if (!save->Begin(target)) return false;
+    save_ = std::move(save);
+    target_ = target;
+    failed_ = false;
+    return true;
+}
+
+bool TextExportFile::IsOpen() const { return save_ != nullptr; }
+
+void TextExportFile::Write(std::string_view bytes) {
+    if (!save_ || failed_) return;
+    buffer_ += bytes;
+    if (buffer_.size() >= kFlushSize) Flush();
+}
+
+void TextExportFile::Flush() {
+    if (save_ && !failed_ && !buffer_.empty() &&
+        !save_->Sink().Write(reinterpret_cast<const uint8_t *>(buffer_.data()), buffer_.size()))
+        failed_ = true;
+    buffer_.clear();
+}
+
+bool TextExportFile::Commit() {
+    if (!save_) return false;
+    Flush();
+    const bool ok = !failed_ && save_->Commit();
+    save_.reset();  // abandons the temporary file when the commit did not happen
+    return ok;
+}
+
+void TextExportFile::Discard() {
+    buffer_.clear();
+    if (save_) save_->Abort();
+    save_.reset();
+}
