@@ -75,6 +75,7 @@ const int kBuilt[] = {
     CmAddPerson, CmAddFamily, CmEditPerson, CmEditFamily, CmPersonNotes, CmFamilyNotes, CmStartupFamily,
     CmZoom100, CmZoom50, CmZoom25, CmZoom10, CmZoomOther, CmZoomIn, CmZoomOut, CmSnapToGrid,
     CmPreferences, CmStartupFile,
+    CmTextSearch, CmPeopleInLimbo, CmOnThisDay, CmDateErrors, CmStatistics, CmRelationship, CmDateErrorSetup,
     CmHelpContents, CmHelpSearch, CmUsingHelp, CmGettingStarted, CmDialogButtons, CmKeyboard,
     CmAbout, CmOtherProducts,
 };

@@ -16,6 +16,8 @@
 #include "model/records.h"
 #include "printing/file_name_dialog.h"
 #include "printing/select_printer_dialog.h"
+#include "analysis/search_results.h"
+#include "searchui/search_commands.h"
 #include "treeview/custom_zoom_dialog.h"
 
 #include <QAction>
@@ -52,6 +54,20 @@ void MainWindow::DispatchCommand(int command) {
     case CmDeletePerson: DeletePersonCommand(); break;
     case CmDeleteFamily: DeleteFamilyCommand(); break;
     case CmGoToFamily: GoToFamilyCommand(); break;
+    case CmTextSearch:
+        if (RunTextSearch(this, *editing_)) AfterEditing();
+        break;
+    case CmPeopleInLimbo:
+    case CmDateErrors:
+        // Records edited from the list may have made families that need boxes.
+        ShowSearchResults(this, command == CmDateErrors ? ResultsMode::DateErrors : ResultsMode::PeopleInLimbo,
+                          *editing_);
+        AfterEditing();
+        break;
+    case CmDateErrorSetup: DateErrorSetup(this, app_.options.tree.dateErrors); break;
+    case CmRelationship: ShowRelationship(this, app_.tree, app_.model); break;
+    case CmStatistics: ShowStatistics(this, app_.tree, app_.model); break;
+    case CmOnThisDay: ShowOnThisDay(this, app_.tree, app_.model); break;
     case CmSelectAll: canvas_->SelectAllFamilies(); break;
     case CmZoom100: SetZoom(1.0); break;
     case CmZoom50: SetZoom(0.5); break;

@@ -1,0 +1,37 @@
+#include "searchui/relationship_dialog.h"
+
+#include "analysis/relationship.h"
+#include "guicommon/qt_text.h"
+#include "searchui/search_widgets.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kHelpContext = 33;
+}
+
+RelationshipDialog::RelationshipDialog(QWidget *parent, const Person &a, const Person &b,
+                                       const ModelContext &context)
+    : QDialog(parent) {
+    setObjectName(QStringLiteral("dialog2021"));
+    setWindowTitle(QStringLiteral("Relationship"));
+    const auto lines = RelationshipLines(FindRelationship(a, b), context);
+    QLineEdit *upper = searchui::MakeValueEdit(this, 102);
+    upper->setText(FromWindows1252(lines[0]));
+    auto *phrase = new QLabel(FromWindows1252(lines[1]), this);
+    phrase->setObjectName(QStringLiteral("static104"));
+    phrase->setAlignment(Qt::AlignCenter);
+    QLineEdit *lower = searchui::MakeValueEdit(this, 103);
+    lower->setText(FromWindows1252(lines[2]));
+    for (QLineEdit *edit : {upper, lower}) {
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 50);
+        edit->setCursorPosition(0);
+    }
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(upper);
+    layout->addWidget(phrase);
+    layout->addWidget(lower);
+    layout->addLayout(searchui::MakeOkHelpRow(this, kHelpContext));
+}
