@@ -26,11 +26,14 @@ namespace {
 class WidgetLines : public ResultsList {
 public:
     WidgetLines(QListWidget &list, std::size_t capacity) : list_(list), capacity_(capacity) {}
-    bool Add(std::string text, RecordCode) override {
+    bool Add(std::string text, RecordCode code) override {
         if (std::size_t(list_.count()) >= capacity_) return false;
-        list_.addItem(FromWindows1252(text));
+        auto *item = new QListWidgetItem(FromWindows1252(text), &list_);
+        // The search knows the record; a "[F2]" typed into a name must not redirect Edit.
+        if (code.number != 0) item->setData(kCodeRole, (int(code.kind) << 16) | code.number);
         return true;
     }
+    static constexpr int kCodeRole = Qt::UserRole + 1;
 
 private:
     QListWidget &list_;
@@ -120,7 +123,11 @@ void SearchResultsDialog::OpenSelected() {
     if (!hasResults_) return;
     QListWidgetItem *item = list_->currentItem();
     if (!item) return;
-    const std::optional<RecordCode> code = RecordCodeOfLine(ToWindows1252(item->text()));
+    std::optional<RecordCode> code;
+    if (const QVariant stored = item->data(WidgetLines::kCodeRole); stored.isValid())
+        code = RecordCode{std::uint8_t(stored.toInt() >> 16), std::uint16_t(stored.toInt() & 0xFFFF)};
+    else
+        code = RecordCodeOfLine(ToWindows1252(item->text()));
     TreeRecord *record = code ? editing_.tree.Find(code->kind, code->number) : nullptr;
     if (!record) {
         MessageBox(this, QString::fromLatin1(kOpenLineFailedText),

@@ -283,7 +283,7 @@ private slots:
         }
     }
 
-    void aLineNamingNoRecordIsRefused() {
+    void aLineWhoseRecordIsGoneIsRefused() {
         UserFolder folder;
         folder.WriteOptions();
         Started s({SamplePath()});
@@ -294,20 +294,45 @@ private slots:
         SearchResultsDialog dialog(s.window.get(), ResultsMode::TextSearch, s.window->Editing());
         QVERIFY(dialog.HasResults());
         QListWidget *list = List(dialog, 330);
-        for (const QString &text : {QStringLiteral("[P999] Nobody"), QStringLiteral("Nothing here")}) {
-            list->item(0)->setText(text);
-            list->setCurrentRow(0);
-            bool opened = false;
-            MarkNext(&opened);
-            Button(dialog, 334)->click();
-            QVERIFY(!opened);
-            ClearDialogActions();
-            const auto shown = MessageBoxSeam::TakeShown();
-            QCOMPARE(shown.size(), std::size_t(1));
-            QCOMPARE(shown[0].text, QStringLiteral("Unable to determine the item you have selected. "
-                                                   "Select using code and check for errors."));
-            QCOMPARE(shown[0].caption, QStringLiteral("Open data dialog"));
-        }
+        QCOMPARE(list->item(0)->text(), QStringLiteral("[P1] Thomas HOLLINS {Name}"));
+        // The list is not rebuilt, so a line can outlive its record.
+        s.app.tree.DeletePerson(s.app.tree.FindPerson(1));
+        list->setCurrentRow(0);
+        bool opened = false;
+        MarkNext(&opened);
+        Button(dialog, 334)->click();
+        QVERIFY(!opened);
+        ClearDialogActions();
+        const auto shown = MessageBoxSeam::TakeShown();
+        QCOMPARE(shown.size(), std::size_t(1));
+        QCOMPARE(shown[0].text, QStringLiteral("Unable to determine the item you have selected. "
+                                               "Select using code and check for errors."));
+        QCOMPARE(shown[0].caption, QStringLiteral("Open data dialog"));
+    }
+
+    void aCodeTypedIntoANameDoesNotRedirectEdit() {
+        UserFolder folder;
+        folder.WriteOptions();
+        Started s({SamplePath()});
+        Person *odd = s.app.tree.AddPerson();
+        odd->SetNames("QUAINT", "Ann [F1]");
+        TextSearchOptions &search = s.app.options.tree.textSearch;
+        NoFieldsTicked(search);
+        search.searchText.Set("QUAINT");
+        search.searchName = 1;
+        SearchResultsDialog dialog(s.window.get(), ResultsMode::TextSearch, s.window->Editing());
+        QListWidget *list = List(dialog, 330);
+        QCOMPARE(list->count(), 1);
+        QVERIFY(list->item(0)->text().contains(QStringLiteral("[F1]")));
+        list->setCurrentRow(0);
+        QString opened;
+        SetNextDialogAction([&opened](QDialog &d) {
+            opened = d.objectName();
+            d.reject();
+        });
+        Button(dialog, 334)->click();
+        QCOMPARE(opened, QStringLiteral("dialog903"));
+        QVERIFY(MessageBoxSeam::TakeShown().empty());
     }
 
     void aFullListKeepsItsLinesAndTells() {
