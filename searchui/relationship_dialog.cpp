@@ -6,7 +6,10 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 constexpr int kHelpContext = 33;
@@ -25,8 +28,13 @@ RelationshipDialog::RelationshipDialog(QWidget *parent, const Person &a, const P
     phrase->setAlignment(Qt::AlignCenter);
     QLineEdit *lower = searchui::MakeValueEdit(this, 103);
     lower->setText(FromWindows1252(lines[2]));
+    // Wide enough for both lines whole, up to most of the screen.
+    int width = upper->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 50;
+    for (QLineEdit *edit : {upper, lower})
+        width = std::max(width, edit->fontMetrics().horizontalAdvance(edit->text()) + 16);
+    if (const QScreen *screen = this->screen()) width = std::min(width, screen->availableGeometry().width() * 3 / 4);
     for (QLineEdit *edit : {upper, lower}) {
-        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 50);
+        edit->setMinimumWidth(width);
         edit->setCursorPosition(0);
     }
     auto *layout = new QVBoxLayout(this);
