@@ -109,6 +109,8 @@ private:
     void PreferencesCommand();
     void StartupFileCommand();
     void PrintSetupCommand();
+    void FontsCommand();
+    void PageSetupCommand();
     void ToggleSnapToGrid();
     void Shutdown();
     TreeRecord *ChooseRecord(int kind, const QString &title);
