@@ -111,6 +111,7 @@ private:
     void PrintSetupCommand();
     void FontsCommand();
     void PageSetupCommand();
+    void ReportCommand(bool print);
     void ToggleSnapToGrid();
     void Shutdown();
     TreeRecord *ChooseRecord(int kind, const QString &title);

@@ -43,6 +43,8 @@ void MainWindow::DispatchCommand(int command) {
     case CmPrintSetup: PrintSetupCommand(); break;
     case CmFonts: FontsCommand(); break;
     case CmPageSetup: PageSetupCommand(); break;
+    case CmPrint: ReportCommand(true); break;
+    case CmPrintPreview: ReportCommand(false); break;
     case CmExit: close(); break;
     case CmAddPerson: AddPersonCommand(); break;
     case CmAddFamily: AddFamilyCommand(); break;

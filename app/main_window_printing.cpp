@@ -1,10 +1,11 @@
-// The Options menu's Fonts and Page setup commands.
+// The report commands, and the Options menu's Fonts and Page setup.
 #include "app/main_window.h"
 
 #include "app/app_context.h"
 #include "persist/tree_options.h"
 #include "printing/fonts_dialog.h"
 #include "printing/page_setup_dialog.h"
+#include "printing/report_command.h"
 #include "printing/text_styles.h"
 #include "treeview/tree_view.h"
 
@@ -29,4 +30,14 @@ void MainWindow::FontsCommand() {
 
 void MainWindow::PageSetupCommand() {
     ShowPageSetup(this, app_.options.tree.pageSetup, &app_.printer);
+}
+
+void MainWindow::ReportCommand(bool print) {
+    ReportCommandHost host;
+    host.owner = this;
+    host.job = &app_.printJob;
+    host.registry = &app_.reports;
+    host.input = {&app_.tree, &app_.options.tree, &app_.model};
+    host.setBusy = [this](bool on) { SetBusy(on); };
+    RunReportCommand(host, print);
 }
