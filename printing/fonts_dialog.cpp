@@ -171,6 +171,8 @@ FontsDialog::FontsDialog(QWidget *parent, TreeOptions &options, const PrinterSel
     listFont.setPointSize(8);
     list_->setFont(listFont);
     list_->setMinimumWidth(list_->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 22);
+    // Room for the fifteen printer styles without scrolling.
+    list_->setMinimumHeight(QFontMetrics(listFont).lineSpacing() * 16 + 2 * list_->frameWidth());
     connect(list_, &QListWidget::currentRowChanged, this, &FontsDialog::SelectionChanged);
     connect(list_, &QListWidget::itemDoubleClicked, this, &FontsDialog::Change);
 
