@@ -7,6 +7,7 @@ AppContext::AppContext() : tree(&scratch, &prompts) {
     paths.ini = FindDataFile("TARVISH.INI");
     paths.timeline = FindDataFile("TIMELINE.TML");
     SetDefaultOptions(options);
+    RegisterBuiltInReports(reports);
 }
 
 void AppContext::ApplyOptions() {

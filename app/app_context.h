@@ -12,6 +12,7 @@
 #include "persist/timeline_events.h"
 #include "printing/print_job.h"
 #include "printing/printer_selection.h"
+#include "printing/report_registry.h"
 
 #include <string>
 
@@ -43,4 +44,5 @@ public:
     // The current printer for the program's lifetime and the one print job.
     PrinterSelection printer;
     PrintJob printJob;
+    ReportRegistry reports;
 };

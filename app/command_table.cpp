@@ -74,7 +74,7 @@ const int kBuilt[] = {
     CmNew, CmOpen, CmSave, CmSaveAs, CmPrintSetup, CmExit, CmDeletePerson, CmDeleteFamily, CmGoToFamily, CmSelectAll,
     CmAddPerson, CmAddFamily, CmEditPerson, CmEditFamily, CmPersonNotes, CmFamilyNotes, CmStartupFamily,
     CmZoom100, CmZoom50, CmZoom25, CmZoom10, CmZoomOther, CmZoomIn, CmZoomOut, CmSnapToGrid,
-    CmPreferences, CmStartupFile,
+    CmPreferences, CmStartupFile, CmFonts, CmPageSetup, CmPrint, CmPrintPreview,
     CmTextSearch, CmPeopleInLimbo, CmOnThisDay, CmDateErrors, CmStatistics, CmRelationship, CmDateErrorSetup,
     CmHelpContents, CmHelpSearch, CmUsingHelp, CmGettingStarted, CmDialogButtons, CmKeyboard,
     CmAbout, CmOtherProducts,

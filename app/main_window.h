@@ -109,6 +109,9 @@ private:
     void PreferencesCommand();
     void StartupFileCommand();
     void PrintSetupCommand();
+    void FontsCommand();
+    void PageSetupCommand();
+    void ReportCommand(bool print);
     void ToggleSnapToGrid();
     void Shutdown();
     TreeRecord *ChooseRecord(int kind, const QString &title);

@@ -43,6 +43,10 @@ void MainWindow::DispatchCommand(int command) {
     case CmSave: Save(); break;
     case CmSaveAs: SaveAs(); break;
     case CmPrintSetup: PrintSetupCommand(); break;
+    case CmFonts: FontsCommand(); break;
+    case CmPageSetup: PageSetupCommand(); break;
+    case CmPrint: ReportCommand(true); break;
+    case CmPrintPreview: ReportCommand(false); break;
     case CmExit: close(); break;
     case CmAddPerson: AddPersonCommand(); break;
     case CmAddFamily: AddFamilyCommand(); break;

@@ -27,3 +27,4 @@ int RunDateErrors(int argc, char **argv);
 int RunRelationship(int argc, char **argv);
 int RunStatistics(int argc, char **argv);
 int RunOnThisDay(int argc, char **argv);
+int RunReport(int argc, char **argv);

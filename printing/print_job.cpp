@@ -121,8 +121,13 @@ bool PrintJob::ChooseTextFile(QWidget *owner) {
     QString path;
     if (!AskOutputFile(owner, caption, QStringLiteral("print.txt"), TextFileTypes(), path))
         return false;
+    return OpenTextFile(path);
+}
+
+bool PrintJob::OpenTextFile(const QString &path) {
     if (!textFile_->Open(ToLocalPath(path))) {
-        Tell(QStringLiteral("Unable to write the file %1.").arg(path), caption);
+        Tell(QStringLiteral("Unable to write the file %1.").arg(path),
+             QStringLiteral("Print to text file"));
         return false;
     }
     outputTarget_ = path;
@@ -156,6 +161,7 @@ bool PrintJob::OpenJob(const std::string &title, bool preview) {
     previewCancelled_ = false;
     lastResult_ = 0;
     pagesFinished_ = 0;
+    lastJobCompleted_ = false;
     const std::string documentName = ("Tarvish " + title).substr(0, kDocumentNameMax);
     PageSetup defaults;
     const std::array<double, 4> inches =
@@ -172,8 +178,10 @@ bool PrintJob::OpenJob(const std::string &title, bool preview) {
     } else {
         if (pdf) {
             const QString caption = QStringLiteral("Print to PDF file");
-            if (!AskOutputFile(host_.mainWindow, caption, QStringLiteral("print.pdf"),
-                               {QStringLiteral("PDF  PDF file")}, outputTarget_)) {
+            if (!presetPdfFile_.isEmpty()) {
+                outputTarget_ = presetPdfFile_;
+            } else if (!AskOutputFile(host_.mainWindow, caption, QStringLiteral("print.pdf"),
+                                      {QStringLiteral("PDF  PDF file")}, outputTarget_)) {
                 printer_.reset();
                 return false;
             }
@@ -464,6 +472,7 @@ void PrintJob::EndJob(bool lastPageHasContent) {
     }
     ReleaseDevice();
     active_ = false;
+    lastJobCompleted_ = written;
     if (!written) {
         if (!outputTarget_.isEmpty())
             Tell(QStringLiteral("Unable to write the file %1.").arg(outputTarget_),

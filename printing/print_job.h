@@ -64,6 +64,14 @@ public:
     bool StartPrintJob(const std::string &title);
     bool StartPreview(const std::string &title);
     bool ChooseTextFile(QWidget *owner);
+    // The batch tool: a text file opened without asking (an existing file is
+    // replaced when the report completes), and the file the next PDF job
+    // writes without asking.
+    bool OpenTextFile(const QString &path);
+    void SetPdfOutputFile(const QString &path) { presetPdfFile_ = path; }
+    // The last printer job ended with every page delivered (a PDF: written
+    // completely under its name).
+    bool LastJobCompleted() const { return lastJobCompleted_; }
     // True when the complete file now stands under the chosen name; a
     // cancelled report's file is discarded.
     bool CloseTextFile();
@@ -204,5 +212,6 @@ private:
     std::vector<int> textTabs_;
 
     // PDF output: written under a temporary name in the target's folder.
-    QString outputTarget_, outputTemporary_;
+    QString outputTarget_, outputTemporary_, presetPdfFile_;
+    bool lastJobCompleted_ = false;
 };
