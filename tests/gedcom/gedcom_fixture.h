@@ -9,7 +9,11 @@
 #include "model/report_labels.h"
 #include "model/user_prompts.h"
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <deque>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -80,3 +84,15 @@ inline std::string Gedcom(std::initializer_list<const char *> body) {
 }
 
 inline Person *Only(FamilyTree &tree, int n = 1) { return tree.FindPerson(std::uint16_t(n)); }
+
+// A temporary folder of this test process: ctest runs the tests of one
+// program side by side, and files of the same name must not meet.
+inline std::string TestTempDir() {
+    static const std::string dir = [] {
+        const auto path = std::filesystem::path(::testing::TempDir()) /
+                          ("tarvish-gedcom-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(path);
+        return path.string() + "/";
+    }();
+    return dir;
+}

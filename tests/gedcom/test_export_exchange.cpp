@@ -19,7 +19,7 @@
 namespace {
 
 std::string TempPath(const std::string &name) {
-    return (std::filesystem::path(::testing::TempDir()) / name).string();
+    return (std::filesystem::path(TestTempDir()) / name).string();
 }
 
 std::string ReadAll(const std::string &path) {

@@ -332,7 +332,7 @@ TEST(ImportFile, MissingFileAndLogFileWithCrLf) {
     request.path = "/nonexistent/none.ged";
     EXPECT_EQ(ImportGedcom(request, tree, prompts, progress, nullptr), kImportCannotOpen);
 
-    const std::string dir = ::testing::TempDir();
+    const std::string dir = TestTempDir();
     const std::string path = dir + "/log_test.ged";
     {
         std::FILE *f = std::fopen(path.c_str(), "wb");

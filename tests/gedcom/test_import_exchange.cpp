@@ -142,7 +142,7 @@ TEST(ImportNames, OwnFilesKeepTheirOrderAliasesFirst) {
     EXPECT_TRUE(Only(tree)->aliases[0]->dateOfChange);
 }
 
-std::string TempPath(const char *name) { return ::testing::TempDir() + "/" + name; }
+std::string TempPath(const char *name) { return TestTempDir() + "/" + name; }
 
 const DateSettings &English() {
     static const DateSettings english = [] {
@@ -341,7 +341,7 @@ TEST(ImportRefused, HeadersInEveryFormAreAccepted) {
 }
 
 TEST(ImportRefused, TheLastLogIsLeftAsItWas) {
-    const std::string dir = ::testing::TempDir();
+    const std::string dir = TestTempDir();
     const std::string path = dir + "/not_gedcom.txt", logPath = dir + "/GEDERR_refused.TXT";
     std::FILE *f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);

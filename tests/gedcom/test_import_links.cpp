@@ -182,7 +182,7 @@ TEST(ImportStopping, ACancelLeavesTheOpenTreeUnchanged) {
 
 TEST(ImportVolumes, FurtherVolumesAreAskedForAndRead) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::path(::testing::TempDir()) / "gedcom_volumes";
+    const fs::path dir = fs::path(TestTempDir()) / "gedcom_volumes";
     fs::create_directories(dir);
     auto write = [](const fs::path &p, const char *text) {
         std::FILE *f = std::fopen(p.string().c_str(), "wb");
