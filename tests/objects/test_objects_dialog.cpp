@@ -1,0 +1,330 @@
+// The Objects and Insert object dialogs on real widgets: drawing with the
+// 120-pixel rule, descriptions, insert with the size limit, clipboard
+// cut/copy/paste/paste link, and the verbs with private copies taken back.
+#include "guicommon/message_box.h"
+#include "guicommon/modal.h"
+#include "objects/attached_object.h"
+#include "objects/object_copies.h"
+#include "objects/object_picture.h"
+#include "objects/objects_dialog.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include <sys/stat.h>
+
+namespace {
+
+// A PNG of w x h pixels at 96 dpi, all of one colour.
+std::string Png(int w, int h, QColor colour) {
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(colour);
+    image.setDotsPerMeterX(3780);
+    image.setDotsPerMeterY(3780);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
+AttachedObject Picture(const std::string &description, int w, int h) {
+    AttachedObject o;
+    o.description = description;
+    o.name = "Object1";
+    o.mimeType = "image/png";
+    o.fileName = "p.png";
+    o.bytes = Png(w, h, Qt::red);
+    return o;
+}
+
+QImage DrawEntry(const AttachedObject &object, bool displayLarge) {
+    QImage canvas(300, 60, QImage::Format_RGB32);
+    canvas.setDotsPerMeterX(3780);
+    canvas.setDotsPerMeterY(3780);
+    canvas.fill(Qt::white);
+    QPainter painter(&canvas);
+    DrawObjectEntry(painter, QRect(0, 0, 300, 60), ObjectPicture(object), QString(), displayLarge);
+    return canvas;
+}
+
+template <typename T> T *Child(QDialog &d, const QString &name) {
+    T *w = d.findChild<T *>(name);
+    if (!w) qWarning("no %s", qPrintable(name));
+    return w;
+}
+
+}  // namespace
+
+class TestObjectsDialog : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        MessageBoxSeam::Reset();
+        MessageBoxSeam::SetQuiet(true);
+        ClearDialogActions();
+        opened.clear();
+        SetUrlOpener([this](const QUrl &url) {
+            opened << url;
+            return true;
+        });
+    }
+
+    void largeObjectsAreRectanglesUnlessAsked() {
+        // 200 pixels wide, 100 high: scaled to 58 x 29, centred in the cell at (20, 1).
+        const AttachedObject big = Picture("", 200, 100);
+        const QImage off = DrawEntry(big, false), on = DrawEntry(big, true);
+        const QPoint centre(20 + 29, 1 + 29);
+        QCOMPARE(off.pixelColor(centre), QColor(Qt::white));
+        QCOMPARE(on.pixelColor(centre), QColor(Qt::red));
+        QVERIFY(off.pixelColor(20, 1 + 29 - 14) != QColor(Qt::white));  // the rectangle's edge
+        QCOMPARE(on.pixelColor(20 + 29, 3), QColor(Qt::white));           // above the picture
+        // 100 pixels is drawn scaled up even with the option off.
+        QCOMPARE(DrawEntry(Picture("", 100, 100), false).pixelColor(centre), QColor(Qt::red));
+        QCOMPARE(ObjectPicture(big).Bounds(), QSize(5291, 2646));
+    }
+
+    void descriptionStaysWithItsObjectAndTextsTell() {
+        ObjectListData list;
+        list.objects = {Picture("First", 10, 10), Picture("Second", 10, 10)};
+        list.objects[1].kind = uint8_t(ObjectKind::Linked);
+        list.objects[1].path = "/no/such/file.png";
+        ObjectsDialog dialog(nullptr, list, QStringLiteral("OBJECTS - test"), false);
+        dialog.show();
+        auto *listWidget = Child<QListWidget>(dialog, QStringLiteral("list105"));
+        auto *edit = Child<QLineEdit>(dialog, QStringLiteral("edit106"));
+        auto *text = Child<QLabel>(dialog, QStringLiteral("text101"));
+        auto *print = Child<QCheckBox>(dialog, QStringLiteral("check112"));
+        QVERIFY(!Child<QPushButton>(dialog, QStringLiteral("button332"))->isEnabled());
+        listWidget->setCurrentRow(0);
+        QCOMPARE(text->text(), QStringLiteral("This is an embedded PNG image object"));
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("Wedding"));
+        QVERIFY(!dialog.Changed());
+        listWidget->setCurrentRow(1);
+        QCOMPARE(list.objects[0].description, std::string("Wedding"));
+        QCOMPARE(edit->text(), QStringLiteral("Second"));
+        QCOMPARE(text->text(), QStringLiteral("This is a linked PNG image object (file not found)"));
+        QVERIFY(Child<QPushButton>(dialog, QStringLiteral("button332"))->isEnabled());
+        print->click();
+        QCOMPARE(list.objects[1].printWithNotes, uint8_t(0));
+        QVERIFY(dialog.Changed());
+
+        // A missing linked file cannot be opened.
+        dialog.RunCommand(ObjectsDialog::CmFirstVerb);
+        auto shown = MessageBoxSeam::TakeShown();
+        QCOMPARE(shown.size(), size_t(1));
+        QCOMPARE(shown[0].text, QStringLiteral("An error occurred involving the object's application."));
+        QCOMPARE(shown[0].caption, QStringLiteral("OLE Operation Failed"));
+        QVERIFY(opened.isEmpty());
+
+        // The verb menu of the selection: two verbs under the class's name.
+        QMenu menu;
+        dialog.UpdateMenu(&menu);
+        QAction *verbs = menu.findChild<QAction *>(QStringLiteral("objectVerbs"));
+        QVERIFY(verbs && verbs->menu());
+        QCOMPARE(verbs->text(), QStringLiteral("PNG image &Object"));
+        QCOMPARE(verbs->menu()->actions().size(), 2);
+        QCOMPARE(verbs->menu()->actions()[0]->text(), QStringLiteral("Open"));
+        QCOMPARE(verbs->menu()->actions()[1]->objectName(), QStringLiteral("command208"));
+
+        Child<QPushButton>(dialog, QStringLiteral("button332"))->click();
+        QCOMPARE(list.objects.size(), size_t(1));
+        QCOMPARE(listWidget->count(), 1);
+        QCOMPARE(edit->text(), QString());
+        dialog.UpdateMenu(&menu);
+        QVERIFY(!menu.findChild<QAction *>(QStringLiteral("command128"))->isEnabled());
+        QVERIFY(!menu.findChild<QAction *>(QStringLiteral("objectVerbs"))->isEnabled());
+    }
+
+    void insertEmbedsOrLinksAndRefusesLargeFiles() {
+        QTemporaryDir folder;
+        const QString png = folder.filePath(QStringLiteral("photo.png"));
+        {
+            QFile f(png);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray::fromStdString(Png(30, 20, Qt::blue)));
+        }
+        const QString big = folder.filePath(QStringLiteral("big.png"));
+        {
+            QFile f(big);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize(qint64(kMaxEmbeddedBytes) + 1));
+        }
+        ObjectListData list;
+        ObjectsDialog dialog(nullptr, list, QStringLiteral("OBJECTS"), false);
+        dialog.show();
+        auto answer = [](const QString &file, bool link) {
+            SetNextDialogAction([link](QDialog &d) {
+                auto *classes = d.findChild<QListWidget *>(QStringLiteral("list101"));
+                QCOMPARE(d.windowTitle(), QStringLiteral("Insert object"));
+                auto found = classes->findItems(QStringLiteral("PNG image"), Qt::MatchExactly);
+                QVERIFY(!found.isEmpty());
+                classes->setCurrentItem(found[0]);
+                d.findChild<QCheckBox *>(QStringLiteral("check102"))->setChecked(link);
+                d.findChild<QPushButton *>(QStringLiteral("button1"))->click();
+            });
+            SetNextDialogAction([file](QDialog &d) {
+                auto &chooser = static_cast<QFileDialog &>(d);
+                QVERIFY(chooser.nameFilters().constFirst().contains(QStringLiteral("*.png")));
+                chooser.selectFile(file);
+                static_cast<QDialog &>(chooser).accept();
+            });
+        };
+        auto *insert = Child<QPushButton>(dialog, QStringLiteral("button345"));
+        answer(png, false);
+        insert->click();
+        QCOMPARE(list.objects.size(), size_t(1));
+        const AttachedObject &embedded = list.objects[0];
+        QVERIFY(embedded.IsEmbedded());
+        QCOMPARE(embedded.description, std::string("PNG image"));
+        QCOMPARE(embedded.fileName, std::string("photo.png"));
+        QCOMPARE(embedded.mimeType, std::string("image/png"));
+        QCOMPARE(embedded.bytes, Png(30, 20, Qt::blue));
+        QCOMPARE(embedded.printWithNotes, uint8_t(1));
+        QVERIFY(QString::fromStdString(embedded.name).startsWith(QStringLiteral("Object")));
+
+        // A linked one goes before the selected entry.
+        answer(png, true);
+        insert->click();
+        QCOMPARE(list.objects.size(), size_t(2));
+        QVERIFY(list.objects[0].IsLinked());
+        QCOMPARE(QString::fromStdString(list.objects[0].path), png);
+        QVERIFY(list.objects[0].bytes.empty());
+
+        answer(big, false);
+        insert->click();
+        QCOMPARE(list.objects.size(), size_t(2));
+        auto shown = MessageBoxSeam::TakeShown();
+        QCOMPARE(shown.size(), size_t(1));
+        QCOMPARE(shown[0].text, QString::fromLatin1(kObjectTooLargeText));
+        QCOMPARE(shown[0].caption, QStringLiteral("Insert object"));
+        QVERIFY(dialog.Changed());
+    }
+
+    void clipboardCutCopyPasteAndPasteLink() {
+        QTemporaryDir folder;
+        const QString txt = folder.filePath(QStringLiteral("notes.txt"));
+        {
+            QFile f(txt);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("Born in Leeds.\n");
+        }
+        ObjectListData list;
+        list.objects = {Picture("Photo", 10, 10)};
+        ObjectsDialog dialog(nullptr, list, QStringLiteral("OBJECTS"), false);
+        dialog.show();
+        auto *listWidget = Child<QListWidget>(dialog, QStringLiteral("list105"));
+        listWidget->setCurrentRow(0);
+        dialog.RunCommand(ObjectsDialog::CmCopy);
+        const QMimeData *clip = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(clip->hasImage());
+        QVERIFY(clip->hasUrls());
+        // With the entry selected the copy goes before it, with its own name.
+        dialog.RunCommand(ObjectsDialog::CmPaste);
+        QCOMPARE(list.objects.size(), size_t(2));
+        QCOMPARE(list.objects[0].bytes, list.objects[1].bytes);
+        QVERIFY(list.objects[0].name != list.objects[1].name);
+        QCOMPARE(QString::fromStdString(list.objects[0].description), QStringLiteral("PNG image"));
+
+        listWidget->setCurrentRow(1);
+        dialog.RunCommand(ObjectsDialog::CmCut);
+        QCOMPARE(list.objects.size(), size_t(1));
+        QCOMPARE(listWidget->currentRow(), -1);
+
+        // A file on the clipboard: Paste embeds it at the end, Paste Link links it
+        // before the pasted entry, which is selected now.
+        auto *files = new QMimeData;
+        files->setUrls({QUrl::fromLocalFile(txt)});
+        QGuiApplication::clipboard()->setMimeData(files);
+        dialog.RunCommand(ObjectsDialog::CmPaste);
+        dialog.RunCommand(ObjectsDialog::CmPasteLink);
+        QCOMPARE(list.objects.size(), size_t(3));
+        QCOMPARE(list.objects[2].bytes, std::string("Born in Leeds.\n"));
+        QCOMPARE(list.objects[2].mimeType, std::string("text/plain"));
+        QVERIFY(list.objects[1].IsLinked());
+        QCOMPARE(QString::fromStdString(list.objects[1].path), txt);
+        listWidget->clearSelection();
+        listWidget->setCurrentRow(-1);
+
+        // An image alone becomes a PNG; Paste Link has nothing to link.
+        auto *image = new QMimeData;
+        QImage green(8, 8, QImage::Format_RGB32);
+        green.fill(Qt::green);
+        image->setImageData(green);
+        QGuiApplication::clipboard()->setMimeData(image);
+        QMenu menu;
+        dialog.UpdateMenu(&menu);
+        QVERIFY(!menu.findChild<QAction *>(QStringLiteral("command176"))->isEnabled());
+        QVERIFY(menu.findChild<QAction *>(QStringLiteral("command160"))->isEnabled());
+        dialog.RunCommand(ObjectsDialog::CmPaste);
+        QCOMPARE(list.objects.size(), size_t(4));
+        QCOMPARE(list.objects[3].mimeType, std::string("image/png"));
+        QCOMPARE(QImage::fromData(QByteArray::fromStdString(list.objects[3].bytes)).pixelColor(1, 1),
+                 QColor(Qt::green));
+    }
+
+    void verbsOpenPrivateCopiesAndTakeBackEdits() {
+        ObjectListData list;
+        list.objects = {Picture("Photo", 10, 10)};
+        list.objects[0].name = "../../evil name";
+        QString copy;
+        {
+            ObjectsDialog dialog(nullptr, list, QStringLiteral("OBJECTS"), false);
+            dialog.show();
+            Child<QListWidget>(dialog, QStringLiteral("list105"))->setCurrentRow(0);
+            auto *item = Child<QListWidget>(dialog, QStringLiteral("list105"))->item(0);
+            auto *viewport = Child<QListWidget>(dialog, QStringLiteral("list105"))->viewport();
+            const QPoint at = Child<QListWidget>(dialog, QStringLiteral("list105"))->visualItemRect(item).center();
+            QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+            QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+            QCOMPARE(opened.size(), 1);
+            QVERIFY(opened[0].isLocalFile());
+            copy = opened[0].toLocalFile();
+            const QFileInfo info(copy);
+            QCOMPARE(info.fileName(), QStringLiteral("evilname.png"));
+            struct stat st {};
+            QCOMPARE(::stat(QFile::encodeName(info.absolutePath()).constData(), &st), 0);
+            QCOMPARE(int(st.st_mode & 0777), 0700);
+            QCOMPARE(info.absolutePath(), PrivateObjectFolder());
+            QVERIFY(!dialog.Changed());
+
+            // The application writes the copy; coming back takes it in.
+            QTest::qWait(20);
+            {
+                QFile f(copy);
+                QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                f.write(QByteArray::fromStdString(Png(12, 12, Qt::yellow)));
+            }
+            dialog.TakeBackEditedCopies();
+            QVERIFY(dialog.Changed());
+            QCOMPARE(list.objects[0].bytes, Png(12, 12, Qt::yellow));
+            dialog.RunCommand(ObjectsDialog::CmFirstVerb + 16);  // Edit
+            QCOMPARE(opened.size(), 2);
+        }
+        // Closing the list removes the copies.
+        QVERIFY(!QFileInfo::exists(copy));
+        QVERIFY(!QFileInfo::exists(opened[1].toLocalFile()));
+    }
+
+private:
+    QList<QUrl> opened;
+};
+
+QTEST_MAIN(TestObjectsDialog)
+#include "test_objects_dialog.moc"
