@@ -72,7 +72,8 @@ const std::vector<CommandInfo> kCommands = {
 // The commands whose work exists in this program so far.
 const int kBuilt[] = {
     CmNew, CmOpen, CmSave, CmSaveAs, CmPrintSetup, CmExit, CmDeletePerson, CmDeleteFamily, CmGoToFamily, CmSelectAll,
-    CmAddPerson, CmAddFamily, CmEditPerson, CmEditFamily, CmPersonNotes, CmFamilyNotes, CmStartupFamily,
+    CmAddPerson, CmAddFamily, CmEditPerson, CmEditFamily, CmPersonNotes, CmFamilyNotes, CmPersonObjects, CmFamilyObjects,
+    CmStartupFamily,
     CmZoom100, CmZoom50, CmZoom25, CmZoom10, CmZoomOther, CmZoomIn, CmZoomOut, CmSnapToGrid,
     CmPreferences, CmStartupFile, CmFonts, CmPageSetup, CmPrint, CmPrintPreview,
     CmTextSearch, CmPeopleInLimbo, CmOnThisDay, CmDateErrors, CmStatistics, CmRelationship, CmDateErrorSetup,

@@ -107,7 +107,8 @@ void MainWindow::SetUp(const QStringList &arguments) {
         app_.tree, app_.model, app_.options, app_.prompts,
         [this](const QString &caption, const std::function<void()> &run) { return OpenDataDialog(caption, run); },
         [this] { SetPersonCommands(app_.tree.HasPersons()); },
-        [this] { SetFamilyCommands(app_.tree.HasFamilies()); }, 0});
+        [this] { SetFamilyCommands(app_.tree.HasFamilies()); }, 0,
+        [this](QWidget *owner, TreeRecord &record, const QString &title) { EditObjectsOf(owner, record, title); }});
     files_ = std::make_unique<TreeFiles>(app_.tree, app_.scratch, app_.prompts, *statusBar_);
     app_.printJob.SetHost(
         {this, &app_.prompts, statusBar_, &app_.printer, &app_.options.tree.pageSetup});

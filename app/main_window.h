@@ -102,6 +102,8 @@ private:
     void EditPersonCommand();
     void EditFamilyCommand();
     void NotesCommand(int kind);
+    void ObjectsCommand(int kind);
+    void EditObjectsOf(QWidget *owner, TreeRecord &record, const QString &title);
     void StartupFamilyCommand();
     // After a data dialog opened from here: menus, layout, placing.
     void AfterEditing();

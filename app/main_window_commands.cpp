@@ -54,6 +54,8 @@ void MainWindow::DispatchCommand(int command) {
     case CmEditFamily: EditFamilyCommand(); break;
     case CmPersonNotes: NotesCommand(PersonKind); break;
     case CmFamilyNotes: NotesCommand(FamilyKind); break;
+    case CmPersonObjects: ObjectsCommand(PersonKind); break;
+    case CmFamilyObjects: ObjectsCommand(FamilyKind); break;
     case CmStartupFamily: StartupFamilyCommand(); break;
     case CmDeletePerson: DeletePersonCommand(); break;
     case CmDeleteFamily: DeleteFamilyCommand(); break;

@@ -9,6 +9,7 @@
 #include "dialogs/editing_context.h"
 #include "dialogs/notes_editor.h"
 #include "model/record_text.h"
+#include "objects/edit_record_objects.h"
 #include "model/records.h"
 #include "treeview/tree_view.h"
 
@@ -70,6 +71,24 @@ void MainWindow::NotesCommand(int kind) {
     if (EditNotes(this, record->notes, QStringLiteral("NOTES - ") + FromWindows1252(text)) ==
         QDialog::Accepted)
         app_.tree.isChanged = true;
+}
+
+void MainWindow::ObjectsCommand(int kind) {
+    constexpr std::size_t kTextMax = 200;
+    TreeRecord *record = kind == PersonKind
+                             ? ChooseRecord(PersonKind, QStringLiteral("Person objects"))
+                             : ChooseFamilyOrSelected(QStringLiteral("Family objects"));
+    if (!record) return;
+    const std::string text =
+        record->IsPerson()
+            ? PersonText(*static_cast<Person *>(record), TextOmitEvent, kTextMax, app_.model)
+            : FamilyText(*static_cast<Family *>(record), TextOmitEvent, kTextMax, app_.model);
+    EditObjectsOf(this, *record, QStringLiteral("OBJECTS - ") + FromWindows1252(text));
+}
+
+void MainWindow::EditObjectsOf(QWidget *owner, TreeRecord &record, const QString &title) {
+    EditRecordObjects(owner, app_.tree, *files_, app_.prompts, record, title,
+                      app_.options.tree.preferences.displayLargeObjects != 0);
 }
 
 void MainWindow::StartupFamilyCommand() { EditStartupFamily(this, *editing_); }

@@ -209,7 +209,8 @@ QPushButton *DataDialog::MakeTextButton(int id, const QString &text) {
 }
 
 QWidget *DataDialog::MakeButtonRow(int helpContext, const std::function<void()> &ok,
-                                   const std::function<void()> &notes) {
+                                   const std::function<void()> &notes,
+                                   const std::function<void()> &objects) {
     auto *row = new QWidget(this);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -217,13 +218,14 @@ QWidget *DataDialog::MakeButtonRow(int helpContext, const std::function<void()> 
     okButton->setDefault(true);
     QPushButton *cancel = MakeTextButton(2, QStringLiteral("Cancel"));
     notes_ = MakeTextButton(342, QStringLiteral("Notes"));
-    QPushButton *objects = MakeTextButton(346, QStringLiteral("Objects"));
-    objects->setEnabled(false);  // attached objects come later
+    objects_ = MakeTextButton(346, QStringLiteral("Objects"));
+    objects_->setEnabled(bool(context_.editObjects));
     QPushButton *help = MakeTextButton(998, QStringLiteral("Help"));
-    for (QPushButton *b : {okButton, cancel, notes_, objects, help}) layout->addWidget(b);
+    for (QPushButton *b : {okButton, cancel, notes_, objects_, help}) layout->addWidget(b);
     connect(okButton, &QPushButton::clicked, this, ok);
     connect(cancel, &QPushButton::clicked, this, &DataDialog::reject);
     connect(notes_, &QPushButton::clicked, this, notes);
+    connect(objects_, &QPushButton::clicked, this, objects);
     connect(help, &QPushButton::clicked, this, [helpContext] { ShowHelp(helpContext); });
     return row;
 }
@@ -236,6 +238,22 @@ void DataDialog::ShowNotesState(bool hasNotes) {
     font.setBold(hasNotes);
     notes_->setFont(font);
     notes_->setText(hasNotes ? QStringLiteral("Notes \u2713") : QStringLiteral("Notes"));
+}
+
+void DataDialog::ShowObjectsState(bool hasObjects) {
+    if (!objects_) return;
+    // A record with objects shows its Objects button marked, as Notes does.
+    objects_->setProperty("hasObjects", hasObjects);
+    QFont font = objects_->font();
+    font.setBold(hasObjects);
+    objects_->setFont(font);
+    objects_->setText(hasObjects ? QStringLiteral("Objects \u2713") : QStringLiteral("Objects"));
+}
+
+void DataDialog::EditRecordObjects(TreeRecord &record, const std::string &text) {
+    if (!context_.editObjects) return;
+    context_.editObjects(this, record, QStringLiteral("OBJECTS - ") + FromWindows1252(text));
+    ShowObjectsState(record.hasObjects);
 }
 
 void DataDialog::reject() {

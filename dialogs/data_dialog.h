@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 class BitmapButton;
@@ -93,10 +94,14 @@ protected:
     // A read-only line wide enough for its whole text.
     static void FitReadOnlyLine(QLineEdit *edit);
     QPushButton *MakeTextButton(int id, const QString &text);
-    // OK, Cancel, Notes, Objects (disabled) and Help in a row.
+    // OK, Cancel, Notes, Objects and Help in a row; Objects is enabled when
+    // the context can edit objects.
     QWidget *MakeButtonRow(int helpContext, const std::function<void()> &ok,
-                           const std::function<void()> &notes);
+                           const std::function<void()> &notes, const std::function<void()> &objects);
     void ShowNotesState(bool hasNotes);
+    void ShowObjectsState(bool hasObjects);
+    // The record's Objects dialog titled "OBJECTS - " + text, then the button's state.
+    void EditRecordObjects(TreeRecord &record, const std::string &text);
     void reject() override;
     virtual void CancelEdits() = 0;
     // A record of deleteOnOk that stays because an outer dialog edits it:
@@ -108,6 +113,7 @@ private:
     std::vector<RecordRef> createdHere_;
     std::map<const TreeRecord *, RecordCode> codes_;
     QPushButton *notes_ = nullptr;
+    QPushButton *objects_ = nullptr;
     bool cancelled_ = false;
 };
 

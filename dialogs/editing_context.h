@@ -1,11 +1,14 @@
 // What the editing dialogs reach of the program: the tree, the names and
-// formats, the options, the prompts, and the main window's count of open data dialogs.
+// formats, the options, the prompts, the main window's count of open data
+// dialogs and the record objects.
 #pragma once
 
 #include <functional>
 
 class FamilyTree;
 class QString;
+class QWidget;
+class TreeRecord;
 class UserPrompts;
 struct ModelContext;
 struct ProgramOptions;
@@ -22,4 +25,7 @@ struct EditingContext {
     std::function<void()> personsChanged;
     std::function<void()> familiesChanged;
     int ownCount = 0;
+    // Opens the record's objects, runs the Objects dialog with this title and
+    // closes them again. Unset: the Objects buttons stay disabled.
+    std::function<void(QWidget *owner, TreeRecord &record, const QString &title)> editObjects;
 };

@@ -64,7 +64,7 @@ FamilyDialog::FamilyDialog(QWidget *owner, EditingContext &context, Family *fami
     children_ = MakeLinkList(grid, 7, QStringLiteral("&Children"), 112, 100, QStringLiteral("child"), childButtons_);
     auto *top = new QVBoxLayout(this);
     top->addLayout(grid);
-    top->addWidget(MakeButtonRow(1, [this] { Ok(); }, [this] { Notes(); }));
+    top->addWidget(MakeButtonRow(1, [this] { Ok(); }, [this] { Notes(); }, [this] { Objects(); }));
 
     connect(childButtons_[0], &QAbstractButton::clicked, this, &FamilyDialog::IdentifyChild);
     connect(childButtons_[1], &QAbstractButton::clicked, this, &FamilyDialog::NewChild);
@@ -85,6 +85,7 @@ FamilyDialog::FamilyDialog(QWidget *owner, EditingContext &context, Family *fami
     ShowParent(Mother);
     FillChildren(nullptr);
     ShowNotesState(!family_->notes.empty());
+    ShowObjectsState(family_->hasObjects);
     // The parents are only shown here: typing starts at the marriage date.
     dates_[0]->setFocus();
 }
@@ -337,6 +338,10 @@ void FamilyDialog::RemoveChild() {
         return;
     }
     FillChildren(nullptr);
+}
+
+void FamilyDialog::Objects() {
+    EditRecordObjects(*family_, FamilyText(*family_, TextOmitEvent, kTextMax, context_.model));
 }
 
 void FamilyDialog::Notes() {

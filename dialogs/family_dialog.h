@@ -36,6 +36,7 @@ private:
     void RemoveChild();
     void ClearSelection();
     void Notes();
+    void Objects();
     void Ok();
     void CancelEdits() override;
     void KeepRecord(TreeRecord *record) override;

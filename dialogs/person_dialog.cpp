@@ -88,7 +88,7 @@ PersonDialog::PersonDialog(QWidget *owner, EditingContext &context, Person *pers
 
     auto *top = new QVBoxLayout(this);
     top->addLayout(grid);
-    top->addWidget(MakeButtonRow(2, [this] { Ok(); }, [this] { Notes(); }));
+    top->addWidget(MakeButtonRow(2, [this] { Ok(); }, [this] { Notes(); }, [this] { Objects(); }));
 
     connect(aliases, &QAbstractButton::clicked, this, &PersonDialog::EditAliasesAction);
     connect(parentButtons_[0], &QAbstractButton::clicked, this, &PersonDialog::IdentifyParentFamily);
@@ -121,6 +121,7 @@ PersonDialog::PersonDialog(QWidget *owner, EditingContext &context, Person *pers
     ShowParentFamily();
     FillMarriages(nullptr);
     ShowNotesState(!person_->notes.empty());
+    ShowObjectsState(person_->hasObjects);
 }
 
 PersonDialog::~PersonDialog() {
@@ -344,6 +345,10 @@ void PersonDialog::EditAliasesAction() {
     ReadFields();
     EditAliases(this, context_, *person_);
     UpdateCaption();
+}
+
+void PersonDialog::Objects() {
+    EditRecordObjects(*person_, PersonText(*person_, TextOmitEvent, kTextMax, context_.model));
 }
 
 void PersonDialog::Notes() {

@@ -39,6 +39,7 @@ private:
     void ClearSelection();
     void EditAliasesAction();
     void Notes();
+    void Objects();
     void Ok();
     void CancelEdits() override;
     void KeepRecord(TreeRecord *record) override;

@@ -376,6 +376,7 @@ void ObjectsDialog::UpdateMenu(QMenu *menu) {
 bool EditObjects(QWidget *owner, ObjectListData &list, const QString &title, bool displayLarge) {
     ObjectsDialog dialog(owner, list, title, displayLarge);
     RunModal(dialog);
-    const bool changed = dialog.Changed();
-    return changed;
+    // A copy edited since the dialog last came to the front still counts.
+    dialog.TakeBackEditedCopies();
+    return dialog.Changed();
 }

@@ -52,7 +52,7 @@ struct Tree {
     ModelContext model;
     ProgramOptions options;
     GuiPrompts prompts;
-    EditingContext context{tree, model, options, prompts, {}, {}, {}, 0};
+    EditingContext context{tree, model, options, prompts, {}, {}, {}, 0, {}};
 };
 
 inline QAbstractButton *Button(QDialog &d, int id) {

@@ -322,6 +322,29 @@ private slots:
         QVERIFY(!QFileInfo::exists(opened[1].toLocalFile()));
     }
 
+    void editOfACopyJustBeforeClosingCounts() {
+        // The application writes the copy while the dialog stays in front;
+        // Close follows without the dialog being activated again.
+        ObjectListData list;
+        list.objects = {Picture("Photo", 10, 10)};
+        SetNextDialogAction([this](QDialog &d) {
+            auto &dialog = static_cast<ObjectsDialog &>(d);
+            Child<QListWidget>(d, QStringLiteral("list105"))->setCurrentRow(0);
+            dialog.RunCommand(ObjectsDialog::CmFirstVerb + 16);  // Edit
+            QCOMPARE(opened.size(), 1);
+            QTest::qWait(20);
+            QFile f(opened[0].toLocalFile());
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(QByteArray::fromStdString(Png(12, 12, Qt::yellow)));
+            f.close();
+            Child<QPushButton>(d, QStringLiteral("button333"))->click();
+        });
+        QVERIFY(EditObjects(nullptr, list, QStringLiteral("OBJECTS"), false));
+        QVERIFY(!HasPendingDialogAction());
+        QCOMPARE(list.objects[0].bytes, Png(12, 12, Qt::yellow));
+        QVERIFY(!QFileInfo::exists(opened[0].toLocalFile()));
+    }
+
 private:
     QList<QUrl> opened;
 };
