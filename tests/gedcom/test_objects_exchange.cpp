@@ -1,0 +1,210 @@
+// Attached objects through our own GEDCOM export and import: embedded and
+// linked objects of people and families come back byte for byte, and are
+// kept by a save and reopen of the imported tree.
+#include "gedcom/gedcom_export.h"
+#include "gedcom/gedcom_import.h"
+#include "gedcom_fixture.h"
+#include "model/scratch_objects_file.h"
+#include "objects/attached_object.h"
+#include "objects/record_objects.h"
+#include "persist/tree_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string TempPath(const std::string &name) {
+    return (std::filesystem::path(TestTempDir()) / name).string();
+}
+
+std::string ReadAll(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string AllByteValues() {
+    std::string bytes;
+    for (int round = 0; round < 3; ++round)
+        for (int b = 0; b < 256; ++b) bytes += char(b);
+    return bytes;
+}
+
+AttachedObject Embedded(const std::string &description, const std::string &fileName,
+                        const std::string &mime, const std::string &bytes, std::uint8_t print) {
+    AttachedObject o;
+    o.description = description;
+    o.name = NextObjectName();
+    o.printWithNotes = print;
+    o.kind = std::uint8_t(ObjectKind::Embedded);
+    o.mimeType = mime;
+    o.fileName = fileName;
+    o.bytes = bytes;
+    return o;
+}
+
+AttachedObject Linked(const std::string &description, const std::string &path) {
+    AttachedObject o;
+    o.description = description;
+    o.name = NextObjectName();
+    o.kind = std::uint8_t(ObjectKind::Linked);
+    o.mimeType = "application/pdf";
+    o.fileName = "census 1881.pdf";
+    o.path = path;
+    return o;
+}
+
+// A tree with the files around it that open and close object lists.
+struct Files {
+    Files() {
+        EXPECT_TRUE(scratch.Create(TestTempDir()));
+        tree.SetObjectsStore(&scratch);
+    }
+    ScratchObjectsFile scratch;
+    FamilyTree tree;
+    ScriptedPrompts prompts;
+    NoProgress progress;
+    TreeFiles files{tree, scratch, prompts, progress};
+};
+
+std::string Export(Files &from, bool objects, const std::string &name) {
+    GedcomExportRequest request;
+    request.path = TempPath(name);
+    request.options.exportObjects = objects;
+    request.options.exportProgramData = true;
+    request.openObjects = [&from](const TreeRecord &record, std::string &bytes) {
+        return from.files.OpenObjects(record, bytes);
+    };
+    EXPECT_EQ(ExportGedcom(request, from.tree, from.prompts, from.progress), 1);
+    EXPECT_TRUE(from.prompts.told.empty());
+    return request.path;
+}
+
+int ImportInto(Files &into, const std::string &path, std::string *log) {
+    static const ModelContext context = TestContext();
+    GedcomImportRequest request;
+    request.path = path;
+    request.logText = log;
+    request.context = &context;
+    request.options.displayHeaderAndSubmitter = false;
+    request.scratch = &into.scratch;
+    return ImportGedcom(request, into.tree, into.prompts, into.progress, nullptr);
+}
+
+ObjectListData Open(Files &f, const TreeRecord &record) {
+    ObjectListData list;
+    EXPECT_TRUE(OpenRecordObjects(f.files, f.prompts, record, list));
+    return list;
+}
+
+class ObjectsExchange : public ::testing::Test {
+protected:
+    void SetUp() override {
+        john = source.tree.AddPerson();
+        john->SetNames("SMITH", "John");
+        mary = source.tree.AddPerson();
+        mary->SetNames("JONES", "Mary");
+        mary->SetSex(2);
+        Person *plain = source.tree.AddPerson();
+        plain->SetNames("SMITH", "Tom");
+        family = source.tree.AddFamily();
+        source.tree.LinkParent(john, family, kAppendPosition);
+        source.tree.LinkParent(mary, family, kAppendPosition);
+
+        johnList.objects = {
+            Embedded("Portrait \xE9t\xE9 1900", "portrait.png", "image/png", AllByteValues(), 1),
+            Embedded("Letter", "letter.txt", "text/plain", "Dear Mary,\r\nAll is well.\r\n", 0),
+            Linked("Census", "/srv/scans/census 1881.pdf")};
+        familyList.objects = {Embedded("Certificate", "marriage.pdf", "application/pdf",
+                                       std::string(5000, '\x7F'), 1)};
+        ASSERT_TRUE(CloseRecordObjects(source.files, *john, johnList));
+        ASSERT_TRUE(CloseRecordObjects(source.files, *family, familyList));
+        // A list emptied again is not written.
+        ObjectListData emptied;
+        ASSERT_TRUE(CloseRecordObjects(source.files, *mary, emptied));
+    }
+    Files source;
+    Person *john = nullptr, *mary = nullptr;
+    Family *family = nullptr;
+    ObjectListData johnList, familyList;
+};
+
+TEST_F(ObjectsExchange, EmbeddedAndLinkedObjectsComeBackByteForByte) {
+    const std::string path = Export(source, true, "objects.ged");
+    const std::string text = ReadAll(path);
+    EXPECT_NE(text.find("1 _OBJS "), std::string::npos);
+
+    Files back;
+    std::string log;
+    ASSERT_EQ(ImportInto(back, path, &log), kImportDone);
+    EXPECT_TRUE(back.prompts.told.empty());
+    ASSERT_EQ(back.tree.RecordCount(), source.tree.RecordCount());
+    const Person *readJohn = back.tree.FindPerson(john->code.number);
+    const Person *readMary = back.tree.FindPerson(mary->code.number);
+    const Family *readFamily = back.tree.FindFamily(family->code.number);
+    ASSERT_TRUE(readJohn && readMary && readFamily);
+    EXPECT_TRUE(readJohn->hasObjects);
+    EXPECT_TRUE(readFamily->hasObjects);
+    EXPECT_FALSE(readMary->hasObjects);
+    EXPECT_FALSE(back.tree.FindPerson(3)->hasObjects);
+
+    const ObjectListData johnBack = Open(back, *readJohn);
+    EXPECT_EQ(johnBack, johnList);
+    EXPECT_EQ(EncodeObjectList(johnBack), EncodeObjectList(johnList));
+    EXPECT_EQ(Open(back, *readFamily), familyList);
+    EXPECT_TRUE(Open(back, *readMary).objects.empty());
+
+    // The imported lists live in the scratch file; a save takes them along.
+    const std::string tre = TempPath("imported.tre");
+    ASSERT_TRUE(back.files.SaveTreeTo(tre, nullptr));
+    Files reopened;
+    ASSERT_EQ(reopened.files.OpenTreeFile(tre, "Open File", nullptr), TreeFiles::OpenResult::Installed);
+    EXPECT_EQ(Open(reopened, *reopened.tree.FindPerson(john->code.number)), johnList);
+    EXPECT_EQ(Open(reopened, *reopened.tree.FindFamily(family->code.number)), familyList);
+    EXPECT_TRUE(reopened.prompts.told.empty());
+
+    // Exported again from the imported tree, the file is the same.
+    EXPECT_EQ(ReadAll(Export(back, true, "objects.ged")), text);
+}
+
+TEST_F(ObjectsExchange, WithoutTheOptionNoObjectsAreWritten) {
+    const std::string path = Export(source, false, "no objects.ged");
+    EXPECT_EQ(ReadAll(path).find("1 _OBJS"), std::string::npos);
+    EXPECT_EQ(ReadAll(path).find("2 CONT "), std::string::npos);
+    Files back;
+    std::string log;
+    ASSERT_EQ(ImportInto(back, path, &log), kImportDone);
+    EXPECT_FALSE(back.tree.FindPerson(john->code.number)->hasObjects);
+    EXPECT_TRUE(Open(back, *back.tree.FindPerson(john->code.number)).objects.empty());
+}
+
+TEST_F(ObjectsExchange, ACutObjectsValueAttachesNothingAndTheRestImports) {
+    std::string text = ReadAll(Export(source, true, "cut.ged"));
+    // Drop the last continuation line of John's objects (the next record follows them).
+    const std::size_t start = text.find("1 _OBJS ");
+    ASSERT_NE(start, std::string::npos);
+    const std::size_t end = text.find("\r\n0 ", start);
+    ASSERT_NE(end, std::string::npos);
+    const std::size_t lastCont = text.rfind("\r\n2 CONT ", end - 1);
+    ASSERT_GT(lastCont, start);
+    text.erase(lastCont, end - lastCont);
+    const std::string path = TempPath("cut edited.ged");
+    std::ofstream(path, std::ios::binary) << text;
+
+    Files back;
+    std::string log;
+    ASSERT_EQ(ImportInto(back, path, &log), kImportDone);
+    ASSERT_EQ(back.tree.RecordCount(), source.tree.RecordCount());
+    const Person *readJohn = back.tree.FindPerson(john->code.number);
+    EXPECT_EQ(readJohn->surname, "SMITH");
+    EXPECT_FALSE(readJohn->hasObjects);
+    EXPECT_TRUE(Open(back, *readJohn).objects.empty());
+    EXPECT_EQ(Open(back, *back.tree.FindFamily(family->code.number)), familyList);
+}
+
+}  // namespace
