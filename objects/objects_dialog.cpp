@@ -122,7 +122,8 @@ ObjectsDialog::ObjectsDialog(QWidget *owner, ObjectListData &list, const QString
     connect(delete332_, &QPushButton::clicked, this, &ObjectsDialog::Delete);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     connect(help, &QPushButton::clicked, this, [] { ShowHelp(18); });
-    connect(list105_, &QListWidget::currentRowChanged, this, [this] {
+    // A click makes its row current before selecting it: follow the selection.
+    connect(list105_, &QListWidget::itemSelectionChanged, this, [this] {
         StoreDescription();
         ShowSelected();
     });

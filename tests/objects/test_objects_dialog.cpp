@@ -322,6 +322,35 @@ private slots:
         QVERIFY(!QFileInfo::exists(opened[1].toLocalFile()));
     }
 
+    void mouseClicksShowTheClickedObject() {
+        // A click makes the row current before it selects it.
+        ObjectListData list;
+        list.objects = {Picture("First", 10, 10), Picture("Second", 10, 10)};
+        ObjectsDialog dialog(nullptr, list, QStringLiteral("OBJECTS"), false);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto *listWidget = Child<QListWidget>(dialog, QStringLiteral("list105"));
+        auto *edit = Child<QLineEdit>(dialog, QStringLiteral("edit106"));
+        auto click = [&](int row) {
+            const QPoint at = listWidget->visualItemRect(listWidget->item(row)).center();
+            QTest::mouseClick(listWidget->viewport(), Qt::LeftButton, {}, at);
+        };
+        click(1);
+        QCOMPARE(dialog.SelectedIndex(), 1);
+        QCOMPARE(edit->text(), QStringLiteral("Second"));
+        QCOMPARE(Child<QLabel>(dialog, QStringLiteral("text101"))->text(),
+                 QStringLiteral("This is an embedded PNG image object"));
+        QVERIFY(Child<QPushButton>(dialog, QStringLiteral("button332"))->isEnabled());
+        QVERIFY(Child<QCheckBox>(dialog, QStringLiteral("check112"))->isEnabled());
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("Census"));
+        click(0);
+        QCOMPARE(list.objects[1].description, std::string("Census"));
+        QCOMPARE(edit->text(), QStringLiteral("First"));
+        QCOMPARE(list.objects[0].description, std::string("First"));
+    }
+
     void editOfACopyJustBeforeClosingCounts() {
         // The application writes the copy while the dialog stays in front;
         // Close follows without the dialog being activated again.
