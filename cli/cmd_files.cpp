@@ -11,6 +11,8 @@
 #include "model/records.h"
 #include "model/scratch_objects_file.h"
 #include "model/windows1252.h"
+#include "objects/attached_object.h"
+#include "objects/record_objects.h"
 #include "persist/byte_io.h"
 #include "persist/options_file.h"
 #include "persist/safe_save.h"
@@ -56,6 +58,27 @@ Json EventJson(const Event &event, const ModelContext &context) {
 Json PointJson(const std::optional<CanvasPoint> &p) {
     if (!p) return nullptr;
     return Json::array({p->x, p->y});
+}
+
+// The record's attached objects as the tree file holds them; null when they
+// cannot be read (the reason went to standard error).
+Json ObjectsJson(TreeFiles &files, UserPrompts &prompts, const TreeRecord &record) {
+    ObjectListData list;
+    if (!OpenRecordObjects(files, prompts, record, list)) return nullptr;
+    Json objects = Json::array();
+    for (const AttachedObject &o : list.objects) {
+        Json j;
+        j["name"] = Utf8(o.name);
+        j["description"] = Utf8(o.description);
+        j["printWithNotes"] = o.printWithNotes;
+        j["kind"] = o.IsEmbedded() ? Json("embedded") : o.IsLinked() ? Json("linked") : Json(o.kind);
+        j["mimeType"] = o.mimeType;
+        j["fileName"] = Utf8(o.fileName);
+        if (o.IsEmbedded()) j["bytes"] = o.bytes.size();
+        if (o.IsLinked()) j["path"] = Utf8(o.path);
+        objects.push_back(std::move(j));
+    }
+    return objects;
 }
 
 Json PersonJson(const Person &p, const ModelContext &context) {
@@ -141,9 +164,15 @@ int RunDump(int argc, char **argv) {
     j["lastFamilyCode"] = tree.lastFamilyCode.number;
     j["startupFamily"] = tree.startupFamily;
     Json persons = Json::array(), families = Json::array();
+    ScratchObjectsFile scratch;  // untouched: every list lies in the tree file
+    CliPrompts prompts;
+    NoProgress progress;
+    TreeFiles files(tree, scratch, prompts, progress);
     tree.ForEach([&](const TreeRecord &r) {
-        if (r.IsPerson()) persons.push_back(PersonJson(static_cast<const Person &>(r), context));
-        else families.push_back(FamilyJson(static_cast<const Family &>(r), context));
+        Json record = r.IsPerson() ? PersonJson(static_cast<const Person &>(r), context)
+                                   : FamilyJson(static_cast<const Family &>(r), context);
+        record["objects"] = ObjectsJson(files, prompts, r);
+        (r.IsPerson() ? persons : families).push_back(std::move(record));
     });
     j["persons"] = std::move(persons);
     j["families"] = std::move(families);

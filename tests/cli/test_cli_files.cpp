@@ -2,6 +2,8 @@
 #include "../persist/tree_file_fixture.h"
 
 #include "model/progress.h"
+#include "objects/attached_object.h"
+#include "objects/record_objects.h"
 #include "persist/tree_file.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +90,51 @@ TEST_F(CliFiles, InfoAndDump) {
     EXPECT_FALSE(f1["hasObjects"]);
     EXPECT_NE(f1["text"].get<std::string>().find("M\xC3\xBCller"), std::string::npos);
     EXPECT_TRUE(j["families"][1]["father"].is_null());
+}
+
+TEST_F(CliFiles, DumpListsTheAttachedObjects) {
+    const std::string path = folder / "objects.tre";
+    {
+        ScratchObjectsFile scratch;
+        ASSERT_TRUE(scratch.Create(folder.path.string()));
+        FamilyTree tree(&scratch);
+        ModelContext context = EnglishContext();
+        FillSampleTree(tree, context);
+        ScriptedPrompts prompts;
+        NoProgress progress;
+        TreeFiles files(tree, scratch, prompts, progress);
+        ObjectListData list;
+        AttachedObject photo;
+        photo.description = "Portrait \xE9t\xE9";
+        photo.name = "Object1";
+        photo.mimeType = "image/png";
+        photo.fileName = "portrait.png";
+        photo.bytes = std::string(763, '\x89');
+        AttachedObject census;
+        census.description = "Census";
+        census.name = "Object2";
+        census.printWithNotes = 0;
+        census.kind = std::uint8_t(ObjectKind::Linked);
+        census.mimeType = "application/pdf";
+        census.fileName = "census.pdf";
+        census.path = "/srv/scans/census.pdf";
+        list.objects = {photo, census};
+        ASSERT_TRUE(CloseRecordObjects(files, *tree.FindPerson(2), list));
+        ASSERT_TRUE(files.SaveTreeTo(path, nullptr));
+    }
+    CliRun dump = Cli(folder, "dump " + path);
+    ASSERT_EQ(dump.status, 0) << Err(folder);
+    auto j = nlohmann::json::parse(dump.out);
+    EXPECT_EQ(j["persons"][0]["objects"], nlohmann::json::array());
+    EXPECT_EQ(j["families"][0]["objects"], nlohmann::json::array());
+    const auto &objects = j["persons"][1]["objects"];
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_EQ(objects[0], nlohmann::json::parse(R"({"name": "Object1", "description": "Portrait \u00e9t\u00e9",
+        "printWithNotes": 1, "kind": "embedded", "mimeType": "image/png", "fileName": "portrait.png",
+        "bytes": 763})"));
+    EXPECT_EQ(objects[1], nlohmann::json::parse(R"({"name": "Object2", "description": "Census",
+        "printWithNotes": 0, "kind": "linked", "mimeType": "application/pdf", "fileName": "census.pdf",
+        "path": "/srv/scans/census.pdf"})"));
 }
 
 TEST_F(CliFiles, ResaveIsByteForByte) {
