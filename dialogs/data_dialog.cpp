@@ -219,6 +219,7 @@ QWidget *DataDialog::MakeButtonRow(int helpContext, const std::function<void()> 
     QPushButton *cancel = MakeTextButton(2, QStringLiteral("Cancel"));
     notes_ = MakeTextButton(342, QStringLiteral("Notes"));
     objects_ = MakeTextButton(346, QStringLiteral("Objects"));
+    objects_->setToolTip(QStringLiteral("Pictures and files attached to this record"));
     objects_->setEnabled(bool(context_.editObjects));
     QPushButton *help = MakeTextButton(998, QStringLiteral("Help"));
     for (QPushButton *b : {okButton, cancel, notes_, objects_, help}) layout->addWidget(b);

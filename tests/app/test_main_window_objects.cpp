@@ -129,6 +129,7 @@ private slots:
         SetNextDialogAction([&](QDialog &dialog) {
             QAbstractButton *objects = ButtonOf(dialog, 346);
             QVERIFY(objects && objects->isEnabled());
+            QVERIFY(!objects->toolTip().isEmpty());
             markedBefore = objects->property("hasObjects").toBool();
             // An edit of the record's own fields, undone by Cancel below.
             dialog.findChild<QLineEdit *>(QStringLiteral("edit%1").arg(family ? 107 : 130))
