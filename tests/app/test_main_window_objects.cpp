@@ -11,6 +11,7 @@
 #include "guicommon/qt_text.h"
 #include "model/record_text.h"
 #include "model/records.h"
+#include "objects/attached_object.h"
 #include "objects/object_copies.h"
 #include "objects/objects_dialog.h"
 
@@ -199,6 +200,67 @@ private slots:
         s.window->Commands().Action(CmSaveAs)->trigger();
         QVERIFY(QFile::exists(target));
         QVERIFY(!s.app.tree.isChanged);
+    }
+
+    void damagedObjectsAreToldAndNotShown() {
+        UserFolder folder;
+        folder.WriteOptions();
+        Started s({SamplePath()});
+        const QString png = folder.Path(QStringLiteral("p.png"));
+        WritePng(png, 10, 10);
+        Person *person = s.app.tree.FindPerson(3);
+        ObjectsSeen seen;
+        ChooseNext(person);
+        AnswerObjects(&seen, {png});
+        s.window->Commands().Action(CmPersonObjects)->trigger();
+        QVERIFY(person->hasObjects);
+        const QString target = folder.Path(QStringLiteral("damaged.tre"));
+        SetNextFileName(target);
+        s.window->Commands().Action(CmSaveAs)->trigger();
+        QVERIFY(!s.app.tree.isChanged);
+
+        // Spoil the version byte of the object data; the framing stays whole.
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        const qsizetype mime = bytes.indexOf(QByteArray("\x09\x00image/png", 11));
+        QVERIFY(mime > 2);
+        QCOMPARE(int(bytes[mime - 2]), int(kObjectDataVersion));
+        bytes[mime - 2] = 0;
+        QVERIFY(file.seek(0));
+        QCOMPARE(file.write(bytes), bytes.size());
+        file.close();
+
+        s.window->OpenFile(target.toStdString(), "Open File");
+        Person *read = s.app.tree.FindPerson(3);
+        QVERIFY(read && read->hasObjects);
+        MessageBoxSeam::TakeShown();
+        bool objectsShown = false, marked = false;
+        ChooseNext(read);
+        SetNextDialogAction([&](QDialog &dialog) {
+            SetNextDialogAction([&objectsShown](QDialog &d) {
+                objectsShown = true;
+                d.reject();
+            });
+            ButtonOf(dialog, 346)->click();
+            marked = ButtonOf(dialog, 346)->property("hasObjects").toBool();
+            ClearDialogActions();
+            ButtonOf(dialog, 2)->click();
+        });
+        s.window->Commands().Action(CmEditPerson)->trigger();
+        QVERIFY(!objectsShown);
+        const auto shown = MessageBoxSeam::TakeShown();
+        QCOMPARE(shown.size(), std::size_t(1));
+        QCOMPARE(shown[0].text, QStringLiteral("Disk error. Cannot read objects."));
+        QCOMPARE(shown[0].caption, QStringLiteral("Open objects"));
+        // The record keeps its list where it was, and the rest of the tree is usable.
+        QVERIFY(marked);
+        QVERIFY(read->hasObjects && !read->objectsInScratch);
+        QVERIFY(!s.app.tree.isChanged);
+        const QString again = folder.Path(QStringLiteral("again.tre"));
+        SetNextFileName(again);
+        s.window->Commands().Action(CmSaveAs)->trigger();
+        QVERIFY(QFile::exists(again));
     }
 
     void objectsCommandsFollowTheRecordGroups() {
