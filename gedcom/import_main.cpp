@@ -28,11 +28,20 @@ std::string UpperKey(std::string_view xref) {
     return key;
 }
 
-// FNV-1a: short keys, one pass, no allocation.
+// Xrefs are mostly letters and a running number (I1, I2, ... F1, ...): the
+// FNV-1a hash of the letters plus the number, doubled, puts neighbouring
+// xrefs of one kind in neighbouring slots, which the cache rewards, while
+// the kinds start far apart. Equal keys always hash alike.
 std::uint32_t KeyHash(std::string_view key) {
-    std::uint32_t h = 2166136261u;
-    for (const char c : key) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-    return h;
+    std::uint32_t letters = 2166136261u, number = 0;
+    for (const char c : key) {
+        if (c >= '0' && c <= '9') {
+            number = number * 10 + std::uint32_t(c - '0');
+        } else {
+            letters = (letters ^ static_cast<unsigned char>(c)) * 16777619u;
+        }
+    }
+    return letters + number * 2;
 }
 
 std::string DefaultLogPath() {
