@@ -14,6 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 namespace {
 
 constexpr QSize kView(1600, 1000);
@@ -69,9 +71,17 @@ struct CanvasTree {
     }
 };
 
-CanvasTree &Shared() {
-    static CanvasTree canvas;
+// Made on first use and dropped before the application object goes: a
+// widget left to the static destructors outlives it and crashes the exit.
+std::unique_ptr<CanvasTree> &SharedSlot() {
+    static std::unique_ptr<CanvasTree> canvas;
     return canvas;
+}
+
+CanvasTree &Shared() {
+    std::unique_ptr<CanvasTree> &canvas = SharedSlot();
+    if (!canvas) canvas = std::make_unique<CanvasTree>();
+    return *canvas;
 }
 
 void PaintAt(benchmark::State &state, double scale, bool strip) {
@@ -167,5 +177,6 @@ int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    SharedSlot().reset();
     return 0;
 }

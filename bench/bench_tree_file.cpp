@@ -1,5 +1,6 @@
 // Saving, reading and re-saving a full tree file: 16,380 linked records with
 // notes and canvas places, every fiftieth record carrying an attached object.
+//   bench_tree_file --write-tree PATH   writes that tree for measuring tarvish-cli.
 #include "model/date_value.h"
 #include "model/family_tree.h"
 #include "model/progress.h"
@@ -13,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -138,4 +140,14 @@ BENCHMARK(BM_CopyFileOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--write-tree") == 0) {
+        std::error_code error;
+        fs::copy_file(Shared().path, argv[2], fs::copy_options::overwrite_existing, error);
+        return error ? 1 : 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

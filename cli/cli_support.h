@@ -27,6 +27,11 @@ ModelContext LoadProgramContext();
 // reader's message.
 bool LoadTreeFile(const std::string &path, FamilyTree &tree);
 
+// For the end of a command: the tree's records stay alive until the process
+// ends, when the system takes their memory back whole, which is far quicker
+// than destroying them one by one. The tree is left empty.
+void KeepRecordsUntilExit(FamilyTree &tree);
+
 // The open tree with its scratch objects file and file flows, as the program
 // has them; batch runs show no progress.
 struct CliSession {

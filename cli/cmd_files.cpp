@@ -150,6 +150,7 @@ int RunInfo(int argc, char **argv) {
               << tree.lastPersonCode.number << "\nlastFamilyCode\t" << tree.lastFamilyCode.number
               << "\nstartupFamily\t" << tree.startupFamily << "\npersons\t" << persons
               << "\nfamilies\t" << families << "\nbytes\t" << size << '\n';
+    KeepRecordsUntilExit(tree);
     return 0;
 }
 
@@ -189,7 +190,9 @@ int RunResave(int argc, char **argv) {
     CliSession session(prompts);
     if (!session.Ready()) return 1;
     if (session.files.OpenTreeFile(in, "Open File", nullptr) != TreeFiles::OpenResult::Installed) return 1;
-    return session.files.SaveTreeTo(out, nullptr) ? 0 : 1;
+    const bool saved = session.files.SaveTreeTo(out, nullptr);
+    KeepRecordsUntilExit(session.tree);
+    return saved ? 0 : 1;
 }
 
 int RunOptions(int argc, char **argv) {

@@ -115,6 +115,7 @@ int RunImport(int argc, char **argv) {
     std::cout << "persons\t" << summary.persons << "\nfamilies\t" << summary.families << "\nlog\t"
               << (summary.logWritten ? "entries" : "empty") << '\t'
               << (logPath.empty() ? summary.logPath : logPath) << '\n';
+    KeepRecordsUntilExit(tree);
     return 0;
 }
 

@@ -20,11 +20,28 @@ namespace {
 
 const char *const kStoppedText = "Operation terminated by user";
 
+char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+
 std::string UpperKey(std::string_view xref) {
     std::string key(xref);
-    for (char &c : key)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    for (char &c : key) c = AsciiUpper(c);
     return key;
+}
+
+// Xrefs are mostly letters and a running number (I1, I2, ... F1, ...): the
+// FNV-1a hash of the letters plus the number, doubled, puts neighbouring
+// xrefs of one kind in neighbouring slots, which the cache rewards, while
+// the kinds start far apart. Equal keys always hash alike.
+std::uint32_t KeyHash(std::string_view key) {
+    std::uint32_t letters = 2166136261u, number = 0;
+    for (const char c : key) {
+        if (c >= '0' && c <= '9') {
+            number = number * 10 + std::uint32_t(c - '0');
+        } else {
+            letters = (letters ^ static_cast<unsigned char>(c)) * 16777619u;
+        }
+    }
+    return letters + number * 2;
 }
 
 std::string DefaultLogPath() {
@@ -39,7 +56,7 @@ std::string DefaultLogPath() {
 bool TagIs(const std::string &tag, std::string_view expected) {
     if (tag.size() < expected.size()) return false;
     for (std::size_t i = 0; i < expected.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(tag[i])) != expected[i]) return false;
+        if (AsciiUpper(tag[i]) != expected[i]) return false;
     return true;
 }
 
@@ -125,7 +142,7 @@ int GedcomImporter::Run(ImportSummary *summary) {
     }
     StartProgress(request_.path);
     // About one xref for every 150 bytes of a typical file; saves rehashing.
-    xrefs_.reserve(std::size_t(std::min<std::uint64_t>(source_.Size() / 150, 1 << 15)));
+    GrowXrefSlots(2 * std::size_t(std::min<std::uint64_t>(source_.Size() / 150, 1 << 15)));
     if (options_.importIntoCurrentTree) {
         imported_.lastPersonCode = tree_.lastPersonCode;
         imported_.lastFamilyCode = tree_.lastFamilyCode;
@@ -206,18 +223,43 @@ bool GedcomImporter::ContinueOnNextVolume() {
     }
 }
 
+void GedcomImporter::GrowXrefSlots(std::size_t size) {
+    std::size_t n = 16;
+    while (n < size) n *= 2;
+    if (n <= xrefSlots_.size()) return;
+    xrefSlots_.assign(n, XrefSlot{});
+    for (XrefEntry &entry : xrefEntries_) *FindSlot(entry.key, entry.hash) = {entry.hash, &entry};
+}
+
+// The slot holding key, or the empty slot where it belongs.
+GedcomImporter::XrefSlot *GedcomImporter::FindSlot(std::string_view key, std::uint32_t hash) {
+    const std::size_t mask = xrefSlots_.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        XrefSlot &slot = xrefSlots_[i];
+        if (!slot.entry || (slot.hash == hash && slot.entry->key == key)) return &slot;
+    }
+}
+
 GedcomImporter::XrefEntry &GedcomImporter::Entry(const std::string &xref) {
-    auto [it, added] = xrefs_.try_emplace(UpperKey(xref));
-    if (added) {
-        it->second.xref = xref;
+    if (2 * (xrefEntries_.size() + 1) > xrefSlots_.size()) GrowXrefSlots(2 * xrefSlots_.size());
+    std::string key = UpperKey(xref);
+    const std::uint32_t hash = KeyHash(key);
+    XrefSlot *slot = FindSlot(key, hash);
+    if (!slot->entry) {
+        XrefEntry &entry = xrefEntries_.emplace_back();
+        entry.xref = xref;
+        entry.key = std::move(key);
+        entry.hash = hash;
+        *slot = {hash, &entry};
         ++undefined_;
     }
-    return it->second;
+    return *slot->entry;
 }
 
 GedcomImporter::XrefEntry *GedcomImporter::FindEntry(const std::string &xref) {
-    auto it = xrefs_.find(UpperKey(xref));
-    return it == xrefs_.end() ? nullptr : &it->second;
+    if (xrefSlots_.empty()) return nullptr;
+    const std::string key = UpperKey(xref);
+    return FindSlot(key, KeyHash(key))->entry;
 }
 
 void GedcomImporter::ResolveNotes() {
@@ -336,15 +378,16 @@ void GedcomImporter::DropLooseCanvasData() {
 
 void GedcomImporter::ReleaseXrefs(bool logUndefined) {
     if (logUndefined && undefined_ > 0) {
-        std::vector<std::pair<const std::string *, const XrefEntry *>> undefined;
-        for (const auto &[key, entry] : xrefs_)
-            if (!entry.Defined()) undefined.emplace_back(&key, &entry);
+        std::vector<const XrefEntry *> undefined;
+        for (const XrefEntry &entry : xrefEntries_)
+            if (!entry.Defined()) undefined.push_back(&entry);
         std::sort(undefined.begin(), undefined.end(),
-                  [](const auto &a, const auto &b) { return *a.first < *b.first; });
-        for (const auto &u : undefined)
-            log_.Note("** Reference undefined : @" + u.second->xref + "@", true);
+                  [](const XrefEntry *a, const XrefEntry *b) { return a->key < b->key; });
+        for (const XrefEntry *u : undefined)
+            log_.Note("** Reference undefined : @" + u->xref + "@", true);
     }
-    xrefs_.clear();
+    xrefSlots_.clear();
+    xrefEntries_.clear();
     familyLinks_.clear();
     personLinks_.clear();
     notes_.clear();

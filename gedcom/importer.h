@@ -10,6 +10,7 @@
 #include "model/records.h"
 #include "model/report_labels.h"
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <set>
@@ -36,6 +37,8 @@ public:
 private:
     struct XrefEntry {
         std::string xref;
+        std::string key;  // the xref upper-cased: letter case does not tell xrefs apart
+        std::uint32_t hash = 0;
         TreeRecord *record = nullptr;
         int note = -1;  // a NOTE record: its index in notes_
         bool Defined() const { return record || note >= 0; }
@@ -134,7 +137,17 @@ private:
     ReportLabels defaultLabels_;
     const ReportLabels *labels_;
 
-    std::unordered_map<std::string, XrefEntry> xrefs_;
+    // The xref table: entries in a deque, whose addresses stay put as it grows
+    // (links point at them), found through an open-addressing table of
+    // hashes, a power of two long and never more than half full.
+    struct XrefSlot {
+        std::uint32_t hash = 0;
+        XrefEntry *entry = nullptr;
+    };
+    XrefSlot *FindSlot(std::string_view key, std::uint32_t hash);
+    void GrowXrefSlots(std::size_t size);
+    std::deque<XrefEntry> xrefEntries_;
+    std::vector<XrefSlot> xrefSlots_;
     std::size_t undefined_ = 0;  // entries without a record
     std::vector<FamilyLinks> familyLinks_;
     std::vector<PersonLink> personLinks_;

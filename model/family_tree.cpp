@@ -17,6 +17,7 @@ void FamilyTree::NewTree() {
     // Everything goes at once, so no link needs undoing first.
     records_.clear();
     records_.shrink_to_fit();
+    for (auto &index : byNumber_) index = {};
     capacity_ = 10;
     growth_ = 5;
     lastPersonCode = RecordCode{PersonKind, 0};
@@ -29,6 +30,7 @@ void FamilyTree::ReplaceContents(FamilyTree &other) {
     if (&other == this) return;
     NewTree();
     records_ = std::move(other.records_);
+    for (int kind = 0; kind < 2; ++kind) byNumber_[kind] = std::move(other.byNumber_[kind]);
     capacity_ = other.capacity_;
     growth_ = other.growth_;
     lastPersonCode = other.lastPersonCode;
@@ -44,7 +46,15 @@ std::vector<std::unique_ptr<TreeRecord>> FamilyTree::TakeRecords() {
     redrawQueue.clear();
     std::vector<std::unique_ptr<TreeRecord>> taken = std::move(records_);
     records_.clear();
+    for (auto &index : byNumber_) index = {};
     return taken;
+}
+
+TreeRecord **FamilyTree::Slot(RecordCode code) {
+    if (code.kind > FamilyKind || code.number > kMaxRecordNumber) return nullptr;
+    std::vector<TreeRecord *> &index = byNumber_[code.kind];
+    if (code.number >= index.size()) index.resize(std::size_t(code.number) + 1, nullptr);
+    return &index[code.number];
 }
 
 std::size_t FamilyTree::LowerBound(RecordCode code) const {
@@ -56,6 +66,10 @@ std::size_t FamilyTree::LowerBound(RecordCode code) const {
 }
 
 TreeRecord *FamilyTree::Find(std::uint8_t kind, std::uint16_t number) const {
+    if (kind <= FamilyKind && number <= kMaxRecordNumber) {
+        const std::vector<TreeRecord *> &index = byNumber_[kind];
+        return number < index.size() ? index[number] : nullptr;
+    }
     const RecordCode code{kind, number};
     std::size_t i = LowerBound(code);
     return i < records_.size() && records_[i]->code == code ? records_[i].get() : nullptr;
@@ -113,7 +127,9 @@ bool FamilyTree::AllotFamilyCode() {
 
 TreeRecord *FamilyTree::Insert(std::unique_ptr<TreeRecord> record) {
     if (!record || records_.size() >= kMaxTreeRecords) return nullptr;
-    std::size_t i = LowerBound(record->code);
+    // Files and imports give the codes in order: those go on the end unsearched.
+    const bool last = records_.empty() || records_.back()->code < record->code;
+    std::size_t i = last ? records_.size() : LowerBound(record->code);
     if (i < records_.size() && records_[i]->code == record->code) {
         Unlink(record.get());
         return nullptr;
@@ -124,6 +140,7 @@ TreeRecord *FamilyTree::Insert(std::unique_ptr<TreeRecord> record) {
         capacity_ = std::uint16_t(std::min(grown, kMaxTreeRecords));
     }
     TreeRecord *raw = record.get();
+    if (TreeRecord **slot = Slot(raw->code)) *slot = raw;
     records_.insert(records_.begin() + std::ptrdiff_t(i), std::move(record));
     return raw;
 }
@@ -143,6 +160,7 @@ void FamilyTree::RemoveRecord(TreeRecord *record) {
     std::size_t i = LowerBound(record->code);
     if (i >= records_.size() || records_[i].get() != record) return;
     Unlink(record);
+    if (TreeRecord **slot = Slot(record->code)) *slot = nullptr;
     records_.erase(records_.begin() + std::ptrdiff_t(i));
 }
 

@@ -126,6 +126,8 @@ public:
 
 private:
     std::size_t LowerBound(RecordCode code) const;
+    // The index slot of a code, or null for a code outside the indexed range.
+    TreeRecord **Slot(RecordCode code);
     void Unlink(TreeRecord *record);
     void UnlinkPerson(Person *person);
     void UnlinkFamily(Family *family);
@@ -134,6 +136,9 @@ private:
     bool Allot(RecordCode &counter, const char *refusal);
 
     std::vector<std::unique_ptr<TreeRecord>> records_;
+    // Records by kind and number: codes are small dense numbers, so a look-up
+    // is one array read instead of a search through records_. Grown on demand.
+    std::vector<TreeRecord *> byNumber_[2];
     std::uint16_t capacity_ = 10;
     std::uint16_t growth_ = 5;
     ObjectsStore *store_;

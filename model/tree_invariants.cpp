@@ -39,7 +39,12 @@ std::string FamilyTree::CheckInvariants() const {
         if (r->code.number == 0) fail("record without a number");
         const RecordCode &last = r->IsPerson() ? lastPersonCode : lastFamilyCode;
         if (r->code.number > last.number) fail(Name(r) + " above the allotted counter");
+        if (Find(r->code.kind, r->code.number) != r) fail(Name(r) + " not found by its code");
     }
+    std::size_t indexed = 0;
+    for (const auto &index : byNumber_)
+        for (const TreeRecord *r : index) indexed += r != nullptr;
+    if (indexed != records_.size()) fail("the code index does not match the records");
 
     for (const auto &record : records_) {
         if (record->IsPerson()) {

@@ -191,7 +191,18 @@ bool StreamReader::Seek(uint64_t offset) {
     return true;
 }
 
+// The small reads take their bytes straight from the buffer when it holds
+// them all; only a read across its end goes through Bytes.
+const uint8_t *StreamReader::Take(size_t n) {
+    if (!ok_ || end_ - begin_ < n) return nullptr;
+    const uint8_t *p = buffer_.get() + begin_;
+    begin_ += n;
+    offset_ += n;
+    return p;
+}
+
 uint8_t StreamReader::U8() {
+    if (const uint8_t *p = Take(1)) return p[0];
     uint8_t v = 0;
     Bytes(&v, 1);
     return v;
@@ -199,19 +210,22 @@ uint8_t StreamReader::U8() {
 
 uint16_t StreamReader::U16() {
     uint8_t b[2];
-    Bytes(b, 2);
+    if (const uint8_t *p = Take(2)) std::memcpy(b, p, 2);
+    else Bytes(b, 2);
     return uint16_t(b[0] | (b[1] << 8));
 }
 
 uint32_t StreamReader::U32() {
     uint8_t b[4];
-    Bytes(b, 4);
+    if (const uint8_t *p = Take(4)) std::memcpy(b, p, 4);
+    else Bytes(b, 4);
     return uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
 }
 
 std::string StreamReader::Text() {
     uint16_t n = U16();
     if (!CanHold(n, 1)) return {};
+    if (const uint8_t *p = Take(n)) return std::string(reinterpret_cast<const char *>(p), n);
     std::string s(n, '\0');
     Bytes(s.data(), n);
     return ok_ ? s : std::string();

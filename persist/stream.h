@@ -117,6 +117,8 @@ public:
 
 private:
     bool Fill();
+    // The next n buffered bytes, consumed; null when fewer are buffered or after an error.
+    const uint8_t *Take(size_t n);
 
     ByteSource &source_;
     std::unique_ptr<uint8_t[]> buffer_;

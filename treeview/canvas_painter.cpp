@@ -94,7 +94,13 @@ public:
         : p_(p), s_(scene), exposed_(exposed),
           withText_(scene.scale >= scene.textThreshold),
           penWidth_(std::max(1, int(std::lround(2 * scene.scale)))),
-          rounded_(8 * scene.scale >= 1.5) {}
+          rounded_(8 * scene.scale >= 1.5) {
+        for (QPen *pen : {&malePen_, &femalePen_}) {
+            pen->setColor(pen == &malePen_ ? scene.look->maleLine : scene.look->femaleLine);
+            pen->setWidth(penWidth_);
+            pen->setCosmetic(true);
+        }
+    }
 
     void Run() {
         p_.save();
@@ -132,10 +138,7 @@ private:
             t = std::min<int>(t, point->y - 10), b = std::max<int>(b, point->y - 10);
         }
         if (!any || !Meets(l, t, r, b + 2, penWidth_ + 1)) return;
-        QPen pen(person.sex == 1 ? s_.look->maleLine : s_.look->femaleLine);
-        pen.setWidth(penWidth_);
-        pen.setCosmetic(true);
-        p_.setPen(pen);
+        UsePen(person.sex == 1 ? malePen_ : femalePen_);
         for (const Family *f : person.marriages) {
             const auto &point = PointFor(person, *f);
             if (point) p_.drawLine(c.x, c.y + 1, point->x, point->y - 10);
@@ -147,14 +150,15 @@ private:
         const BoxRect &r = *f.boxRect;
         if (!Meets(r.left, r.top, r.right, r.bottom, 1)) return;
         const CanvasLook &look = *s_.look;
-        p_.setPen(QPen(Qt::black, 0));
-        p_.setBrush(f.isSelected ? look.selectedFill : look.boxFill);
+        UsePen(boxPen_);
+        UseBrush(f.isSelected ? look.selectedFill : look.boxFill);
         const QRectF outline(r.left, r.top, r.right - r.left - 1, r.bottom - r.top - 1);
         if (rounded_) p_.drawRoundedRect(outline, 8, 8);
         else p_.drawRect(outline);
         if (!withText_) return;
 
         p_.setPen(f.isSelected ? look.selectedTextColour : look.textColour);
+        pen_ = nullptr;
         // The rectangles clip the texts to the box.
         const int width = r.right - r.left;
         const int lineTop = r.top + s_.metrics.lineHeight + 1;
@@ -175,12 +179,29 @@ private:
         p_.drawImage(QRect(point->x - 4, point->y - 9, 7, 9), image);
     }
 
+    // The painter redoes its state on every pen or brush it is given, so the
+    // same one is not given again box after box.
+    void UsePen(const QPen &pen) {
+        if (pen_ == &pen) return;
+        p_.setPen(pen);
+        pen_ = &pen;
+    }
+    void UseBrush(const QBrush &brush) {
+        if (brush_ == &brush) return;
+        p_.setBrush(brush);
+        brush_ = &brush;
+    }
+
     QPainter &p_;
     const CanvasScene &s_;
     QRect exposed_;
     bool withText_;
     int penWidth_;
     bool rounded_;
+    QPen malePen_, femalePen_;
+    const QPen boxPen_{Qt::black, 0};
+    const QPen *pen_ = nullptr;  // the pen and brush last given to the painter
+    const QBrush *brush_ = nullptr;
 };
 
 }  // namespace

@@ -219,3 +219,53 @@ TEST(ImportVolumes, VolumeNamesKeepThePathsCase) {
 }
 
 }  // namespace
+
+// The xref table: keys alike in their number but not in their text stay
+// apart, letter case does not, and a file far larger than its first guess
+// grows the table without losing a link.
+TEST(ImportXrefs, KeysSharingANumberStayApartAndCaseIsIgnored) {
+    FamilyTree tree;
+    Imported r = ImportText(Gedcom({"0 @I1@ INDI", "1 SEX M", "0 @I01@ INDI", "1 SEX F",
+                                    "0 @I001@ INDI", "0 @F1@ FAM", "1 HUSB @i1@", "1 WIFE @I01@",
+                                    "1 CHIL @i001@", "1 CHIL @I0001@", "1 CHIL @X1@"}),
+                            tree);
+    ASSERT_EQ(r.result, kImportDone);
+    Family *f = tree.FindFamily(1);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->father, tree.FindPerson(1));
+    EXPECT_EQ(f->mother, tree.FindPerson(2));
+    ASSERT_EQ(f->children.size(), 1u);
+    EXPECT_EQ(f->children[0], tree.FindPerson(3));
+    EXPECT_NE(r.log.find("** Reference undefined : @I0001@"), std::string::npos) << r.log;
+    EXPECT_NE(r.log.find("** Reference undefined : @X1@"), std::string::npos) << r.log;
+    EXPECT_EQ(tree.CheckInvariants(), "");
+}
+
+TEST(ImportXrefs, ManyRecordsReferredToBeforeTheyComeAllLink) {
+    constexpr int kFamilies = 1500;
+    std::string text = "0 HEAD\n1 CHAR ANSI\n";
+    // Persons first, each pointing at a family still to come, under xrefs
+    // that are not in order.
+    for (int i = 1; i <= 2 * kFamilies; ++i) {
+        const int n = (i * 7919) % (2 * kFamilies) + 1;
+        text += "0 @P" + std::to_string(n) + "@ INDI\n1 SEX " + (n % 2 ? "M" : "F") +
+                "\n1 FAMS @FAM" + std::to_string((n + 1) / 2) + "@\n";
+    }
+    for (int f = 1; f <= kFamilies; ++f) text += "0 @FAM" + std::to_string(f) + "@ FAM\n";
+    text += "0 TRLR\n";
+    FamilyTree tree;
+    Imported r = ImportText(text, tree);
+    ASSERT_EQ(r.result, kImportDone);
+    ASSERT_EQ(tree.RecordCount(), std::size_t(3 * kFamilies));
+    std::size_t couples = 0;
+    tree.ForEach([&](const TreeRecord &record) {
+        if (!record.IsFamily()) return;
+        const Family &f = static_cast<const Family &>(record);
+        if (f.father && f.mother && f.father->marriages.size() == 1 &&
+            f.mother->marriages.size() == 1)
+            ++couples;
+    });
+    EXPECT_EQ(couples, std::size_t(kFamilies));
+    EXPECT_EQ(r.log.find("undefined"), std::string::npos) << r.log.substr(0, 300);
+    EXPECT_EQ(tree.CheckInvariants(), "");
+}
