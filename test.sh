@@ -7,4 +7,5 @@ top=$(cd "$(dirname "$0")" && pwd)
 build="${TARVISH_BUILD_DIR:-$top/build}"
 export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8
 cd "$build"
-ctest --output-on-failure -j "$(nproc)"
+# A test that hangs fails after five minutes instead of holding the run.
+ctest --output-on-failure -j "$(nproc)" --timeout 300

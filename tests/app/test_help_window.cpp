@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QWindow>
@@ -54,12 +55,16 @@ private slots:
         QString typed, topic;
         bool mainBlocked = false;
         // The dialog runs for real (no queued action), so its modality is in force.
+        bool helpShown = false;
         QTimer::singleShot(0, s.window.get(), [&] {
-            QWidget *dialog = QApplication::activeModalWidget();
-            QVERIFY(dialog);
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            // Closed whatever the checks find, so a failure cannot leave the test waiting.
+            const auto close = qScopeGuard([dialog] { dialog->reject(); });
             QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("button998")), Qt::LeftButton);
             HelpWindow *help = s.window->Help();
-            QVERIFY(help->isVisible());
+            helpShown = help->isVisible();
+            if (!helpShown) return;
             topic = help->Browser()->source().fragment();
             auto *search = help->findChild<QLineEdit *>(QStringLiteral("helpSearch"));
             search->setFocus();
@@ -68,9 +73,13 @@ private slots:
             typed = search->text();
             QTest::keyClick(s.window->windowHandle(), Qt::Key_F, Qt::AltModifier);
             mainBlocked = !s.window->Menu(0)->isVisible();
-            static_cast<QDialog *>(dialog)->reject();
+        });
+        // A dialog that never became modal is closed here instead.
+        QTimer::singleShot(10000, s.window.get(), [] {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) dialog->reject();
         });
         s.window->DispatchCommand(CmPreferences);
+        QVERIFY(helpShown);
         QCOMPARE(topic, QStringLiteral("5"));
         QCOMPARE(typed, QStringLiteral("date"));
         QVERIFY(mainBlocked);
