@@ -1,5 +1,6 @@
 #include "app/preferences_dialog.h"
 
+#include "guicommon/dialog_buttons.h"
 #include "guicommon/message_box.h"
 #include "guicommon/modal.h"
 #include "guicommon/qt_text.h"
@@ -39,20 +40,14 @@ QLabel *MakeLabel(QWidget *parent, const QString &text, QWidget *buddy) {
     return label;
 }
 
-QPushButton *MakeButton(QWidget *parent, int id, const QString &text) {
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(QStringLiteral("button%1").arg(id));
-    return button;
-}
-
 // OK, Cancel and Help; Enter on another focused button clicks that one.
 QHBoxLayout *MakeButtonRow(QDialog *dialog, int helpContext, QList<QPushButton *> extra = {}) {
     auto *row = new QHBoxLayout;
-    QPushButton *ok = MakeButton(dialog, 1, QStringLiteral("OK"));
+    QPushButton *ok = NumberedButton(dialog, 1, QStringLiteral("OK"));
     ok->setDefault(true);
-    QPushButton *cancel = MakeButton(dialog, 2, QStringLiteral("Cancel"));
+    QPushButton *cancel = NumberedButton(dialog, 2, QStringLiteral("Cancel"));
     cancel->setToolTip(QStringLiteral("Close without changes (Esc)"));
-    QPushButton *help = MakeButton(dialog, 998, QStringLiteral("&Help"));
+    QPushButton *help = NumberedButton(dialog, 998, QStringLiteral("&Help"));
     row->addStretch();
     row->addWidget(ok);
     row->addWidget(cancel);
@@ -260,9 +255,9 @@ StartupFileDialog::StartupFileDialog(QWidget *parent, ProgramOptions &options)
     file_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     file_->setMinimumWidth(file_->fontMetrics().horizontalAdvance(QString(50, u'M')));
     file_->setFrameShape(QFrame::StyledPanel);
-    QPushButton *change = MakeButton(this, 341, QStringLiteral("&Change"));
+    QPushButton *change = NumberedButton(this, 341, QStringLiteral("&Change"));
     change->setToolTip(QStringLiteral("Choose the tree opened at start-up"));
-    QPushButton *none = MakeButton(this, 332, QStringLiteral("&None"));
+    QPushButton *none = NumberedButton(this, 332, QStringLiteral("&None"));
     none->setToolTip(QStringLiteral("Start with an empty tree"));
     connect(change, &QPushButton::clicked, this, &StartupFileDialog::Change);
     connect(none, &QPushButton::clicked, this, &StartupFileDialog::None);

@@ -1,5 +1,6 @@
 #include "dialogs/aliases_dialog.h"
 
+#include "guicommon/dialog_buttons.h"
 #include "guicommon/message_box.h"
 #include "guicommon/modal.h"
 #include "guicommon/qt_text.h"
@@ -24,14 +25,6 @@
 namespace {
 
 constexpr std::size_t kTextMax = 200;
-
-QPushButton *TextButton(QWidget *parent, int id, const QString &text) {
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(QStringLiteral("button%1").arg(id));
-    // Enter on a focused button clicks that button.
-    button->setAutoDefault(true);
-    return button;
-}
 
 class AliasesDialog : public QDialog {
 public:
@@ -63,8 +56,8 @@ public:
         list_->setObjectName(QStringLiteral("list182"));
         grid->addWidget(list_, 4, 0, 1, 2);
         auto *buttons = new QHBoxLayout;
-        QPushButton *close = TextButton(this, 333, QStringLiteral("Close"));
-        QPushButton *help = TextButton(this, 998, QStringLiteral("Help"));
+        QPushButton *close = NumberedButton(this, 333, QStringLiteral("Close"));
+        QPushButton *help = NumberedButton(this, 998, QStringLiteral("Help"));
         buttons->addStretch();
         buttons->addWidget(close);
         buttons->addWidget(help);
@@ -199,12 +192,12 @@ public:
         auto *note = new QLabel(
             QStringLiteral("The tree area will scroll to this family each time this tree file is opened."), this);
         note->setWordWrap(true);
-        QPushButton *change = TextButton(this, 341, QStringLiteral("Change"));
-        QPushButton *none = TextButton(this, 332, QStringLiteral("None"));
-        QPushButton *ok = TextButton(this, 1, QStringLiteral("OK"));
+        QPushButton *change = NumberedButton(this, 341, QStringLiteral("Change"));
+        QPushButton *none = NumberedButton(this, 332, QStringLiteral("None"));
+        QPushButton *ok = NumberedButton(this, 1, QStringLiteral("OK"));
         ok->setDefault(true);
-        QPushButton *cancel = TextButton(this, 2, QStringLiteral("Cancel"));
-        QPushButton *help = TextButton(this, 998, QStringLiteral("Help"));
+        QPushButton *cancel = NumberedButton(this, 2, QStringLiteral("Cancel"));
+        QPushButton *help = NumberedButton(this, 998, QStringLiteral("Help"));
         auto *row = new QHBoxLayout;
         for (auto *b : {change, none}) row->addWidget(b);
         row->addStretch();

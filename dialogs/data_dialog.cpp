@@ -1,5 +1,6 @@
 #include "dialogs/data_dialog.h"
 
+#include "guicommon/dialog_buttons.h"
 #include "guicommon/message_box.h"
 #include "guicommon/modal.h"
 #include "guicommon/qt_text.h"
@@ -201,11 +202,7 @@ void DataDialog::ClearListSelection(QListWidget *list) {
 }
 
 QPushButton *DataDialog::MakeTextButton(int id, const QString &text) {
-    auto *button = new QPushButton(text, this);
-    button->setObjectName(QStringLiteral("button%1").arg(id));
-    // Enter on a focused button clicks that button, not OK.
-    button->setAutoDefault(true);
-    return button;
+    return NumberedButton(this, id, text);
 }
 
 QWidget *DataDialog::MakeButtonRow(int helpContext, const std::function<void()> &ok,

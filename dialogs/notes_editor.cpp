@@ -1,5 +1,6 @@
 #include "dialogs/notes_editor.h"
 
+#include "guicommon/dialog_buttons.h"
 #include "guicommon/message_box.h"
 #include "guicommon/modal.h"
 #include "guicommon/qt_text.h"
@@ -19,14 +20,6 @@ namespace {
 
 constexpr int kSearchLength = 99;
 
-QPushButton *TextButton(QWidget *parent, int id, const QString &text) {
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(QStringLiteral("button%1").arg(id));
-    // Enter on a focused button clicks that button.
-    button->setAutoDefault(true);
-    return button;
-}
-
 QLineEdit *SearchEdit(QWidget *parent, int id, const QString &text) {
     auto *edit = new QLineEdit(text, parent);
     edit->setObjectName(QStringLiteral("edit%1").arg(id));
@@ -45,9 +38,9 @@ QCheckBox *Check(QWidget *parent, int id, const QString &text, bool on) {
 void AddOkCancel(QDialog &dialog, QVBoxLayout *top) {
     auto *row = new QHBoxLayout;
     row->addStretch();
-    QPushButton *ok = TextButton(&dialog, 1, QStringLiteral("OK"));
+    QPushButton *ok = NumberedButton(&dialog, 1, QStringLiteral("OK"));
     ok->setDefault(true);
-    QPushButton *cancel = TextButton(&dialog, 2, QStringLiteral("Cancel"));
+    QPushButton *cancel = NumberedButton(&dialog, 2, QStringLiteral("Cancel"));
     row->addWidget(ok);
     row->addWidget(cancel);
     top->addLayout(row);
@@ -88,14 +81,14 @@ NotesEditor::NotesEditor(QWidget *owner, std::string &target, const QString &cap
     while (StoredLength(text) > kMaxNotes) text.chop(1);
     edit_->setPlainText(text);
     lastText_ = edit_->toPlainText();
-    QPushButton *find = TextButton(this, 106, QStringLiteral("&Find"));
-    findNext_ = TextButton(this, 105, QStringLiteral("Find &next"));
-    QPushButton *replace = TextButton(this, 107, QStringLiteral("&Replace"));
-    QPushButton *ok = TextButton(this, 1, QStringLiteral("OK"));
+    QPushButton *find = NumberedButton(this, 106, QStringLiteral("&Find"));
+    findNext_ = NumberedButton(this, 105, QStringLiteral("Find &next"));
+    QPushButton *replace = NumberedButton(this, 107, QStringLiteral("&Replace"));
+    QPushButton *ok = NumberedButton(this, 1, QStringLiteral("OK"));
     // Else the first button (Find) would be taken as the default.
     ok->setDefault(true);
-    QPushButton *cancel = TextButton(this, 2, QStringLiteral("Cancel"));
-    QPushButton *help = TextButton(this, 998, QStringLiteral("Help"));
+    QPushButton *cancel = NumberedButton(this, 2, QStringLiteral("Cancel"));
+    QPushButton *help = NumberedButton(this, 998, QStringLiteral("Help"));
     auto *row = new QHBoxLayout;
     for (auto *b : {find, findNext_, replace}) row->addWidget(b);
     row->addStretch();

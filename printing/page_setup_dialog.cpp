@@ -1,5 +1,6 @@
 #include "printing/page_setup_dialog.h"
 
+#include "guicommon/dialog_buttons.h"
 #include "guicommon/message_box.h"
 #include "guicommon/modal.h"
 #include "guicommon/qt_text.h"
@@ -32,12 +33,6 @@ QLineEdit *MakeEdit(int id, const std::string &text) {
     edit->setObjectName(QStringLiteral("edit%1").arg(id));
     edit->setMaxLength(kFieldMax);
     return edit;
-}
-
-QPushButton *MakeButton(int id, const QString &text) {
-    auto *button = new QPushButton(text);
-    button->setObjectName(QStringLiteral("button%1").arg(id));
-    return button;
 }
 
 // The page picture in the margins frame: a sheet with its margin box.
@@ -104,7 +99,7 @@ PageSetupDialog::PageSetupDialog(QWidget *parent, PageSetup &setup,
         marginLabels[i]->setBuddy(margins_[i]);
         margins_[i]->setMaximumWidth(margins_[i]->fontMetrics().horizontalAdvance(u'0') * 9);
     }
-    auto *picture = MakeButton(344, QString());
+    auto *picture = NumberedButton(nullptr, 344, QString());
     picture->setIcon(PagePicture());
     picture->setIconSize(QSize(44, 58));
     picture->setFocusPolicy(Qt::NoFocus);
@@ -154,12 +149,12 @@ PageSetupDialog::PageSetupDialog(QWidget *parent, PageSetup &setup,
     footerLayout->addWidget(textLabel, 1, 0);
     footerLayout->addWidget(footerText_, 1, 1);
 
-    QPushButton *ok = MakeButton(1, QStringLiteral("OK"));
+    QPushButton *ok = NumberedButton(nullptr, 1, QStringLiteral("OK"));
     ok->setDefault(true);
     ok->setToolTip(QStringLiteral("Keep these settings"));
-    QPushButton *cancel = MakeButton(2, QStringLiteral("Cancel"));
+    QPushButton *cancel = NumberedButton(nullptr, 2, QStringLiteral("Cancel"));
     cancel->setToolTip(QStringLiteral("Close without changes (Esc)"));
-    QPushButton *help = MakeButton(998, QStringLiteral("&Help"));
+    QPushButton *help = NumberedButton(nullptr, 998, QStringLiteral("&Help"));
     connect(ok, &QPushButton::clicked, this, &PageSetupDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &PageSetupDialog::reject);
     connect(help, &QPushButton::clicked, this, [] { ShowHelp(kHelpContext); });

@@ -1,5 +1,6 @@
 #include "printing/select_printer_dialog.h"
 
+#include "guicommon/dialog_buttons.h"
 #include "guicommon/modal.h"
 #include "printing/pdf_setup_dialog.h"
 #include "printing/printer_selection.h"
@@ -18,8 +19,7 @@ namespace {
 constexpr int kEntryMax = 80;
 
 QPushButton *AddButton(QHBoxLayout *row, const QString &text, int id) {
-    auto *button = new QPushButton(text);
-    button->setObjectName(QStringLiteral("button%1").arg(id));
+    QPushButton *button = NumberedButton(nullptr, id, text);
     row->addWidget(button);
     return button;
 }

@@ -1,6 +1,7 @@
 #include "searchui/date_error_setup_dialog.h"
 
 #include "analysis/date_checks.h"
+#include "guicommon/dialog_buttons.h"
 #include "guicommon/message_box.h"
 #include "guicommon/modal.h"
 #include "guicommon/qt_text.h"
@@ -93,12 +94,12 @@ DateErrorSetupDialog::DateErrorSetupDialog(QWidget *parent, DateErrorOptions &op
     }
 
     auto *buttons = new QHBoxLayout;
-    QPushButton *ok = searchui::MakeButton(this, 1, QStringLiteral("OK"));
+    QPushButton *ok = NumberedButton(this, 1, QStringLiteral("OK"));
     ok->setDefault(true);
     ok->setToolTip(QStringLiteral("Keep these settings (Enter)"));
-    QPushButton *cancel = searchui::MakeButton(this, 2, QStringLiteral("Cancel"));
+    QPushButton *cancel = NumberedButton(this, 2, QStringLiteral("Cancel"));
     cancel->setToolTip(QStringLiteral("Close without changes (Esc)"));
-    QPushButton *help = searchui::MakeButton(this, 998, QStringLiteral("&Help"));
+    QPushButton *help = NumberedButton(this, 998, QStringLiteral("&Help"));
     buttons->addStretch();
     buttons->addWidget(ok);
     buttons->addWidget(cancel);

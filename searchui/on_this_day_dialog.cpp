@@ -1,6 +1,7 @@
 #include "searchui/on_this_day_dialog.h"
 
 #include "analysis/on_this_day.h"
+#include "guicommon/dialog_buttons.h"
 #include "guicommon/message_box.h"
 #include "guicommon/modal.h"
 #include "guicommon/qt_text.h"
@@ -47,12 +48,12 @@ OnThisDayDialog::OnThisDayDialog(QWidget *parent, const FamilyTree &tree, const 
     dayLabel->setBuddy(day_);
     auto *monthLabel = new QLabel(QStringLiteral("&Month"), this);
     monthLabel->setBuddy(month_);
-    auto *search = searchui::MakeButton(this, 349, QStringLiteral("Search"));
+    auto *search = NumberedButton(this, 349, QStringLiteral("Search"));
     search->setToolTip(QStringLiteral("List the events of this day (Enter)"));
     search->setDefault(true);
-    auto *cancel = searchui::MakeButton(this, 2, QStringLiteral("Cancel"));
+    auto *cancel = NumberedButton(this, 2, QStringLiteral("Cancel"));
     cancel->setToolTip(QStringLiteral("Close (Esc)"));
-    auto *help = searchui::MakeButton(this, 998, QStringLiteral("&Help"));
+    auto *help = NumberedButton(this, 998, QStringLiteral("&Help"));
 
     auto *top = new QHBoxLayout;
     top->addWidget(dayLabel);

@@ -3,6 +3,7 @@
 #include "analysis/search_results.h"
 #include "dialogs/data_dialog.h"
 #include "dialogs/editing_context.h"
+#include "guicommon/dialog_buttons.h"
 #include "guicommon/message_box.h"
 #include "guicommon/qt_text.h"
 #include "model/family_tree.h"
@@ -72,9 +73,9 @@ SearchResultsDialog::SearchResultsDialog(QWidget *owner, ResultsMode mode, Editi
     list_->setMinimumSize(480, 260);
     searchedFor_ = searchui::MakeValueEdit(this, 331);
     auto *label = new QLabel(QStringLiteral("Searched for"), this);
-    auto *close = searchui::MakeButton(this, 333, QStringLiteral("Close"));
+    auto *close = NumberedButton(this, 333, QStringLiteral("Close"));
     close->setToolTip(QStringLiteral("Close the list (Esc)"));
-    edit_ = searchui::MakeButton(this, 334, QStringLiteral("Edit"));
+    edit_ = NumberedButton(this, 334, QStringLiteral("Edit"));
     edit_->setToolTip(QStringLiteral("Edit the selected person or family (Enter)"));
     // Enter in the list edits the selected line.
     edit_->setDefault(true);

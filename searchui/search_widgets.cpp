@@ -1,5 +1,6 @@
 #include "searchui/search_widgets.h"
 
+#include "guicommon/dialog_buttons.h"
 #include "guicommon/modal.h"
 
 #include <QApplication>
@@ -31,18 +32,12 @@ QLineEdit *MakeValueEdit(QWidget *parent, int id) {
     return edit;
 }
 
-QPushButton *MakeButton(QWidget *parent, int id, const QString &text) {
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(QStringLiteral("button%1").arg(id));
-    return button;
-}
-
 QHBoxLayout *MakeOkHelpRow(QDialog *dialog, int helpContext) {
     auto *row = new QHBoxLayout;
-    QPushButton *ok = MakeButton(dialog, 1, QStringLiteral("OK"));
+    QPushButton *ok = NumberedButton(dialog, 1, QStringLiteral("OK"));
     ok->setDefault(true);
     ok->setToolTip(QStringLiteral("Close (Enter)"));
-    QPushButton *help = MakeButton(dialog, 998, QStringLiteral("&Help"));
+    QPushButton *help = NumberedButton(dialog, 998, QStringLiteral("&Help"));
     row->addStretch();
     row->addWidget(ok);
     row->addWidget(help);

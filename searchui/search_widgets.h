@@ -19,8 +19,6 @@ QFont ListFont();
 // A read-only value field on the light grey background.
 QLineEdit *MakeValueEdit(QWidget *parent, int id);
 
-QPushButton *MakeButton(QWidget *parent, int id, const QString &text);
-
 // OK (default) and Help with its context; OK accepts.
 QHBoxLayout *MakeOkHelpRow(QDialog *dialog, int helpContext);
 

@@ -2,6 +2,7 @@
 
 #include "analysis/search_results.h"
 #include "analysis/text_search.h"
+#include "guicommon/dialog_buttons.h"
 #include "guicommon/message_box.h"
 #include "guicommon/modal.h"
 #include "guicommon/qt_text.h"
@@ -85,12 +86,12 @@ TextSearchDialog::TextSearchDialog(QWidget *parent, ProgramOptions &options)
     groups->addWidget(person, 1);
 
     auto *buttons = new QHBoxLayout;
-    QPushButton *ok = searchui::MakeButton(this, 1, QStringLiteral("OK"));
+    QPushButton *ok = NumberedButton(this, 1, QStringLiteral("OK"));
     ok->setDefault(true);
     ok->setToolTip(QStringLiteral("Search (Enter)"));
-    QPushButton *cancel = searchui::MakeButton(this, 2, QStringLiteral("Cancel"));
+    QPushButton *cancel = NumberedButton(this, 2, QStringLiteral("Cancel"));
     cancel->setToolTip(QStringLiteral("Close without searching (Esc)"));
-    QPushButton *help = searchui::MakeButton(this, 998, QStringLiteral("&Help"));
+    QPushButton *help = NumberedButton(this, 998, QStringLiteral("&Help"));
     buttons->addStretch();
     buttons->addWidget(ok);
     buttons->addWidget(cancel);

@@ -1,0 +1,10 @@
+// The push buttons of the program's dialogs, named after their control numbers.
+#pragma once
+
+class QPushButton;
+class QString;
+class QWidget;
+
+// A button named "button<id>", so tests find it by its number. Auto-default:
+// Enter on the focused button clicks it, not the dialog's default button.
+QPushButton *NumberedButton(QWidget *parent, int id, const QString &text);
