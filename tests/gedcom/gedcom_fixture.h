@@ -2,6 +2,7 @@
 #pragma once
 
 #include "gedcom/gedcom_import.h"
+#include "model/date_value.h"
 #include "model/family_tree.h"
 #include "model/model_context.h"
 #include "model/progress.h"
@@ -14,6 +15,8 @@
 
 #include <deque>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -95,4 +98,28 @@ inline std::string TestTempDir() {
         return path.string() + "/";
     }();
     return dir;
+}
+
+inline std::string TempPath(const std::string &name) {
+    return (std::filesystem::path(TestTempDir()) / name).string();
+}
+
+inline std::string ReadAll(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A date typed in format 1 with English month names.
+inline DateValue Coded(const std::string &text) {
+    static const DateSettings english = [] {
+        DateSettings s;
+        LoadMonthAndDayNames(s, 14000, 0, nullptr);
+        return s;
+    }();
+    DateValue d;
+    std::string message;
+    EXPECT_TRUE(TextToDateValue(d, text, DateFormat{1, ' '}, message, false, english)) << text;
+    return d;
 }

@@ -18,29 +18,6 @@
 
 namespace {
 
-std::string TempPath(const std::string &name) {
-    return (std::filesystem::path(TestTempDir()) / name).string();
-}
-
-std::string ReadAll(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-DateValue Coded(const std::string &text) {
-    static DateSettings english = [] {
-        DateSettings s;
-        LoadMonthAndDayNames(s, 14000, 0, nullptr);
-        return s;
-    }();
-    DateValue d;
-    std::string message;
-    EXPECT_TRUE(TextToDateValue(d, text, DateFormat{1, ' '}, message, false, english)) << text;
-    return d;
-}
-
 struct Written {
     int result = 0;
     std::string path;

@@ -142,8 +142,6 @@ TEST(ImportNames, OwnFilesKeepTheirOrderAliasesFirst) {
     EXPECT_TRUE(Only(tree)->aliases[0]->dateOfChange);
 }
 
-std::string TempPath(const char *name) { return TestTempDir() + "/" + name; }
-
 const DateSettings &English() {
     static const DateSettings english = [] {
         DateSettings s;

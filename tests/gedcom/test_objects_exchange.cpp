@@ -17,17 +17,6 @@
 
 namespace {
 
-std::string TempPath(const std::string &name) {
-    return (std::filesystem::path(TestTempDir()) / name).string();
-}
-
-std::string ReadAll(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::string AllByteValues() {
     std::string bytes;
     for (int round = 0; round < 3; ++round)
