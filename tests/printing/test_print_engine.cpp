@@ -2,6 +2,7 @@
 // wrap and pages break, the footer, the PDF file itself, and the faults a
 // job must survive (bad margins, a line taller than the page, a printer
 // failing mid-job, an unwritable file, a cancelled job).
+#include "preview_driver.h"
 #include "print_fixture.h"
 #include "sample_report.h"
 
@@ -26,31 +27,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kDpi = 300;
-
-// Works the preview whenever the report waits in it, one step per wait.
-class PreviewDriver : public QObject {
-public:
-    explicit PreviewDriver(PrintJob &job) : job_(job) {
-        connect(&timer_, &QTimer::timeout, this, &PreviewDriver::Poll);
-        timer_.start(5);
-    }
-    std::deque<std::function<void(PreviewWindow &)>> steps;
-    int waits = 0;
-
-private:
-    void Poll() {
-        PreviewWindow *window = job_.Window();
-        if (!window || !window->Waiting() || steps.empty()) return;
-        ++waits;
-        auto step = std::move(steps.front());
-        steps.pop_front();
-        step(*window);
-    }
-    PrintJob &job_;
-    QTimer timer_;
-};
-
-void Click(PreviewWindow &window, int id) { QTest::mouseClick(window.Button(id), Qt::LeftButton); }
 
 }  // namespace
 

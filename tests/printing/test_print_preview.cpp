@@ -1,6 +1,7 @@
 // The preview frame driven through its buttons and the mouse, offscreen:
 // layout of the strip, Next, Page, the zoom rectangle, Close during the
 // report and after it, the frame's own close, Help and page objects.
+#include "preview_driver.h"
 #include "print_fixture.h"
 #include "sample_report.h"
 
@@ -24,30 +25,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-class PreviewDriver : public QObject {
-public:
-    explicit PreviewDriver(PrintJob &job) : job_(job) {
-        connect(&timer_, &QTimer::timeout, this, &PreviewDriver::Poll);
-        timer_.start(5);
-    }
-    std::deque<std::function<void(PreviewWindow &)>> steps;
-    int waits = 0;
-
-private:
-    void Poll() {
-        PreviewWindow *window = job_.Window();
-        if (!window || !window->Waiting() || steps.empty()) return;
-        ++waits;
-        auto step = std::move(steps.front());
-        steps.pop_front();
-        step(*window);
-    }
-    PrintJob &job_;
-    QTimer timer_;
-};
-
-void Click(PreviewWindow &window, int id) { QTest::mouseClick(window.Button(id), Qt::LeftButton); }
 
 // Pictures of the preview for a person to look at, when asked for.
 void Shoot(PreviewWindow &window, const QString &name) {
