@@ -1,0 +1,5 @@
+#include "printing/report_registry.h"
+
+// Each group of reports adds its Register call here as it is written; until
+// then its kinds are offered disabled.
+void RegisterBuiltInReports(ReportRegistry &) {}
