@@ -9,8 +9,8 @@
 
 namespace {
 
-// Rows of families; each family's first child founds a family of the next
-// row, so every row is joined to the one above by lines.
+// Rows of families; each family's child founds a family of the next row, so
+// every row is joined to the one above by lines.
 struct PlacedTree {
     FamilyTree tree;
     ModelContext context;
@@ -33,16 +33,17 @@ struct PlacedTree {
                                  std::int16_t(top + 34)};
             f->fatherPoint = CanvasPoint{std::int16_t(left + 47), std::int16_t(top + 10)};
             f->motherPoint = CanvasPoint{std::int16_t(left + 141), std::int16_t(top + 10)};
-            f->SetBoxCodeText("F" + std::to_string(f->code.number));
+            std::string code = "F";
+            code += std::to_string(f->code.number);
+            f->SetBoxCodeText(code);
             f->SetBoxNamesText(father->surname + " = " + mother->surname);
-            for (int k = 0; k < 2; ++k) {
-                Person *child = tree.AddPerson();
-                child->SetSex(std::uint8_t(1 + k));
-                tree.LinkChild(f, child, std::size_t(k));
-                child->childPoint =
-                    CanvasPoint{std::int16_t(left + 63 * (k + 1)), std::int16_t(top + 33)};
-                if (k == 0) founders.push_back(child);
-            }
+            // One child each: with the mothers, 15,070 people and families
+            // of the 16,380 records a tree holds.
+            Person *child = tree.AddPerson();
+            child->SetSex(1);
+            tree.LinkChild(f, child, 0);
+            child->childPoint = CanvasPoint{std::int16_t(left + 95), std::int16_t(top + 33)};
+            founders.push_back(child);
         }
     }
 };

@@ -41,7 +41,11 @@ bool ReadTreeLayoutArguments(const std::vector<std::string> &arguments, TreeLayo
                                 argument == "--line-spacing" || argument == "--names" ||
                                 argument == "--items";
         if (!takesValue) {
-            message = "unexpected argument '" + argument + "'";
+            message = "unexpected argument '" + argument +
+                      "' (tree-layout takes --pages-wide N, --pages-tall N, --line-spacing X, "
+                      "--names father-surname|both-surnames|full-names, --items FILE.json and "
+                      "--[no-]family-code, --[no-]marriage-details, --[no-]children-icons, "
+                      "--[no-]female-lines-dotted, --[no-]keep-aspect-ratio)";
             return false;
         }
         if (i + 1 >= arguments.size()) {

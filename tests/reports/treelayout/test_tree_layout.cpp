@@ -443,11 +443,11 @@ TEST(TreeLayoutArguments, FlagsStartFromTheDefaults) {
         {{"--line-spacing", "-1"}, "Invalid line spacing."},
         {{"--names", "first"}, "--names takes father-surname, both-surnames or full-names"},
         {{"--pages-wide"}, "--pages-wide needs a value"},
-        {{"--person", "1"}, "unexpected argument '--person'"},
+        {{"--person", "1"}, "unexpected argument '--person' (tree-layout takes"},
     };
     for (const auto &[arguments, expected] : bad) {
         EXPECT_FALSE(ReadTreeLayoutArguments(arguments, options, items, message));
-        EXPECT_EQ(message, expected);
+        EXPECT_EQ(message.substr(0, expected.size()), expected);
     }
 }
 

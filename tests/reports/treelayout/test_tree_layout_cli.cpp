@@ -1,5 +1,13 @@
 // tarvish-cli report tree-layout through the real program: the page grid in
 // the PDF (counted by pdfinfo), the item dump, and the runs it refuses.
+#ifndef Q_MOC_RUN  // moc cannot read the C++20 headers they bring
+#include "model/family_tree.h"
+#include "model/records.h"
+#include "persist/byte_io.h"
+#include "persist/stream.h"
+#include "persist/tree_file.h"
+#endif
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -39,34 +47,92 @@ int PdfPages(const QString &path) {
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
+// Writes a tree whose placed families span the given canvas rectangle: a
+// grid of boxes, each family's child founding the family to its right.
+bool WriteGridTree(const QString &path, int left, int top, int right, int bottom) {
+    FamilyTree tree;
+    constexpr int kAcross = 6, kDown = 4;
+    Person *founder = nullptr;
+    for (int r = 0; r < kDown; ++r)
+        for (int c = 0; c < kAcross; ++c) {
+            Family *f = tree.AddFamily();
+            Person *father = founder ? founder : tree.AddPerson();
+            father->SetSex(1);
+            father->SetNames("Smith", "John");
+            tree.LinkParent(father, f, 0);
+            Person *mother = tree.AddPerson();
+            mother->SetSex(2);
+            mother->SetNames("Jones", "Mary");
+            tree.LinkParent(mother, f, 1);
+            Person *child = tree.AddPerson();
+            child->SetSex(1);
+            tree.LinkChild(f, child, 0);
+            const int x = left + (right - left - 200) * c / (kAcross - 1);
+            const int y = top + (bottom - top - 40) * r / (kDown - 1);
+            f->boxRect = BoxRect{std::int16_t(x), std::int16_t(y), std::int16_t(x + 200),
+                                 std::int16_t(y + 40)};
+            f->fatherPoint = CanvasPoint{std::int16_t(x + 50), std::int16_t(y + 10)};
+            f->motherPoint = CanvasPoint{std::int16_t(x + 150), std::int16_t(y + 10)};
+            child->childPoint = CanvasPoint{std::int16_t(x + 100), std::int16_t(y + 39)};
+            f->SetBoxCodeText(QStringLiteral("F%1").arg(f->code.number).toStdString());
+            f->SetBoxNamesText("Smith = Jones");
+            founder = child;
+        }
+    MemorySink sink;
+    StreamWriter out(sink);
+    if (!WriteTreeStream(out, tree, ObjectSources{}, nullptr, nullptr)) return false;
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) &&
+           file.write(reinterpret_cast<const char *>(sink.Bytes().data()),
+                      qint64(sink.Bytes().size())) == qint64(sink.Bytes().size());
+}
+
 }  // namespace
 
 class TestTreeLayoutCli : public QObject {
     Q_OBJECT
 
+    QTemporaryDir trees_;
+    // Wide enough to fill a grid of 3 x 2 pages.
+    QString wide_ = trees_.filePath(u"wide.tre"_s);
+    // Boxes at both ends of the signed 16-bit range, as only a damaged
+    // file has them: thousands of pages even at the largest magnification.
+    QString huge_ = trees_.filePath(u"huge.tre"_s);
+
 private slots:
+    void initTestCase() {
+        QVERIFY(WriteGridTree(wide_, 0, 0, 12000, 8000));
+        QVERIFY(WriteGridTree(huge_, -32000, -32000, 32000, 32000));
+    }
+
     void pagesFollowTheGrid_data() {
+        QTest::addColumn<bool>("sample");
         QTest::addColumn<QStringList>("flags");
         QTest::addColumn<int>("pages");
-        QTest::newRow("defaults, 1x1") << QStringList() << 1;
-        QTest::newRow("3x2 free") << QStringList{u"--pages-wide"_s, u"3"_s, u"--pages-tall"_s,
-                                                 u"2"_s, u"--no-keep-aspect-ratio"_s}
-                                  << 6;
-        QTest::newRow("1x1 every option")
+        QTest::newRow("sample, defaults, 1x1") << true << QStringList() << 1;
+        QTest::newRow("sample, 1x1 every option")
+            << true
             << QStringList{u"--no-family-code"_s, u"--marriage-details"_s, u"--children-icons"_s,
                            u"--no-female-lines-dotted"_s, u"--line-spacing"_s, u"1"_s,
                            u"--names"_s, u"full-names"_s}
             << 1;
+        QTest::newRow("wide, 3x2 free") << false
+                                        << QStringList{u"--pages-wide"_s, u"3"_s,
+                                                       u"--pages-tall"_s, u"2"_s,
+                                                       u"--no-keep-aspect-ratio"_s}
+                                        << 6;
+        QTest::newRow("wide, 1x1") << false << QStringList() << 1;
     }
     void pagesFollowTheGrid() {
+        QFETCH(bool, sample);
         QFETCH(QStringList, flags);
         QFETCH(int, pages);
         QTemporaryDir dir;
         const QString pdf = dir.filePath(u"layout.pdf"_s);
         const QString items = dir.filePath(u"items.json"_s);
         const Result result =
-            Run(QStringList{u"report"_s, u"tree-layout"_s, kTree, u"--pdf"_s, pdf, u"--items"_s,
-                            items} + flags);
+            Run(QStringList{u"report"_s, u"tree-layout"_s, sample ? kTree : wide_, u"--pdf"_s,
+                            pdf, u"--items"_s, items} + flags);
         QCOMPARE(result.status, 0);
         QCOMPARE(result.error, QString());
         QCOMPARE(PdfPages(pdf), pages);
@@ -87,7 +153,7 @@ private slots:
         QTemporaryDir dir;
         const QString pdf = dir.filePath(u"layout.pdf"_s);
         const QString items = dir.filePath(u"items.json"_s);
-        QCOMPARE(Run({u"report"_s, u"tree-layout"_s, kTree, u"--pdf"_s, pdf, u"--items"_s, items,
+        QCOMPARE(Run({u"report"_s, u"tree-layout"_s, wide_, u"--pdf"_s, pdf, u"--items"_s, items,
                       u"--pages-wide"_s, u"3"_s, u"--pages-tall"_s, u"2"_s})
                      .status,
                  0);
@@ -102,28 +168,32 @@ private slots:
     }
 
     void refusals_data() {
+        QTest::addColumn<bool>("huge");
         QTest::addColumn<QStringList>("flags");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
-        QTest::newRow("text") << QStringList{u"--text"_s, u"OUT"_s} << 2
+        QTest::newRow("text") << false << QStringList{u"--text"_s, u"OUT"_s} << 2
                               << u"cannot be written as text"_s;
-        QTest::newRow("no pages") << QStringList{u"--pdf"_s, u"OUT"_s, u"--pages-wide"_s, u"0"_s}
+        QTest::newRow("no pages") << false << QStringList{u"--pdf"_s, u"OUT"_s, u"--pages-wide"_s, u"0"_s}
                                   << 2 << u"Invalid number of pages."_s;
-        QTest::newRow("spacing") << QStringList{u"--pdf"_s, u"OUT"_s, u"--line-spacing"_s, u"-1"_s}
+        QTest::newRow("spacing") << false << QStringList{u"--pdf"_s, u"OUT"_s, u"--line-spacing"_s, u"-1"_s}
                                  << 2 << u"Invalid line spacing."_s;
         QTest::newRow("too many pages")
+            << true
             << QStringList{u"--pdf"_s, u"OUT"_s, u"--pages-wide"_s, u"100"_s, u"--pages-tall"_s,
                            u"100"_s, u"--no-keep-aspect-ratio"_s}
             << 1 << u"at most 4000 can be printed"_s;
     }
     void refusals() {
+        QFETCH(bool, huge);
         QFETCH(QStringList, flags);
         QFETCH(int, status);
         QFETCH(QString, message);
         QTemporaryDir dir;
         const QString out = dir.filePath(u"out"_s);
         flags.replaceInStrings(u"OUT"_s, out);
-        const Result result = Run(QStringList{u"report"_s, u"tree-layout"_s, kTree} + flags);
+        const Result result =
+            Run(QStringList{u"report"_s, u"tree-layout"_s, huge ? huge_ : kTree} + flags);
         QCOMPARE(result.status, status);
         QVERIFY2(result.error.contains(message), qPrintable(result.error));
         QVERIFY(!QFile::exists(out));
