@@ -17,6 +17,8 @@
 #include <QPen>
 #include <QPrinter>
 
+#include <algorithm>
+
 namespace {
 
 const char *const kCaption = "Print tree layout";
@@ -58,7 +60,14 @@ public:
         : job_(job), textFont_(textFont),
           metrics_(textFont.font, job.MeasuringPrinter()),
           markers_{MarkerImage(false), MarkerImage(true)} {
-        dotted_.setCosmetic(true);
+        // Lines are a pixel of a 300-dot printer wide on any printer, and
+        // scale with the page in the preview; a dot of one pixel of a fine
+        // printer would vanish into a solid line, so dots and gaps are three
+        // widths (a hundredth of an inch) long.
+        const qreal width = std::max(1, job.ResolutionX() / 300);
+        solid_ = QPen(Qt::black, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+        dotted_ = QPen(Qt::black, width, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
+        dotted_.setDashPattern({3, 3});
     }
 
     void Draw(QPainter &painter, const std::vector<LayoutItem> &items) {
@@ -106,8 +115,7 @@ private:
     const StyleFont &textFont_;
     QFontMetrics metrics_;
     QImage markers_[2];
-    const QPen solid_{Qt::black, 0};
-    QPen dotted_{Qt::black, 0, Qt::DotLine};
+    QPen solid_, dotted_;
 };
 
 }  // namespace
