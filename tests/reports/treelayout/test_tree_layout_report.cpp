@@ -335,6 +335,46 @@ private slots:
         QVERIFY(!job.Window());
     }
 
+    // Cancel on the status bar between pages: the report stops and no file
+    // is left behind.
+    void cancelStopsBetweenPages() {
+        struct CancelAfterFirstPage : NoProgress {
+            void Start(std::int64_t total, std::string_view) override { this->total = total; }
+            void Step(std::int64_t position) override { steps.push_back(position); }
+            bool CancelRequested() override { return !steps.empty(); }
+            std::int64_t total = 0;
+            std::vector<std::int64_t> steps;
+        };
+        QTemporaryDir dir;
+        FamilyTree tree;
+        BuildTree(tree, 6, 2);
+        TreeOptions options;
+        options.treeLayout.pagesWide.Set("3");
+        options.treeLayout.pagesTall.Set("2");
+        options.treeLayout.keepAspectRatio = 0;
+        ModelContext model;
+        Prompts prompts;
+        CancelAfterFirstPage progress;
+        PrinterSelection printer;
+        printer.Choose(QString(), nullptr);
+        printer.SetPdfResolution(150);
+        PrintJob job({nullptr, &prompts, &progress, &printer, &options.pageSetup});
+        const QString pdf = dir.filePath(u"layout.pdf"_s);
+        job.SetPdfOutputFile(pdf);
+        ReportRegistry registry;
+        RegisterTreeLayoutReports(registry);
+        ReportInput input{&tree, &options, &model};
+        QCOMPARE(RunReport(job, KindInfo(ReportKind::TreeLayout),
+                           *registry.Find(ReportKind::TreeLayout), input,
+                           ReportDestination::Printer),
+                 ReportOutcome::Cancelled);
+        // The progress counts every family on every page: 12 x 6.
+        QCOMPARE(progress.total, std::int64_t(72));
+        QCOMPARE(progress.steps, std::vector<std::int64_t>{12});
+        QVERIFY(!job.Active());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+    }
+
     // Refused at run time (the batch tool asks no dialog): nothing printed,
     // the reason told, no file left behind.
     void tooManyPagesPrintsNothing() {
