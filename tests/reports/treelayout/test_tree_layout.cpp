@@ -44,7 +44,9 @@ struct TreeLayoutTest : TreeTest {
         Family *f = NewFamily(father, mother);
         f->boxRect = BoxRect{std::int16_t(left), std::int16_t(top), std::int16_t(right),
                              std::int16_t(bottom)};
-        f->SetBoxCodeText("F" + std::to_string(f->code.number));
+        std::string code = "F";
+        code += std::to_string(f->code.number);
+        f->SetBoxCodeText(code);
         return f;
     }
     TreeLayout Layout(const TreeLayoutSettings &settings, const LayoutPage &page = Page1000()) {
