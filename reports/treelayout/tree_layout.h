@@ -75,7 +75,7 @@ inline constexpr std::int64_t kMaxLayoutPages = 4000;
 
 class TreeLayout {
 public:
-    // Lays out the whole tree; on failure problem() says why and there are
+    // Lays out the whole tree; on failure Problem() says why and there are
     // no pages.
     TreeLayout(const FamilyTree &tree, const TreeLayoutSettings &settings, const LayoutPage &page,
                const ModelContext &context);
