@@ -316,17 +316,19 @@ private slots:
         QAction *preview = s.window->Commands().Action(CmPrintPreview);
         QVERIFY(print->isEnabled());
         QVERIFY(preview->isEnabled());
-        // Nothing registered yet: every kind is offered disabled.
-        bool allDisabled = true;
+        // A kind is offered exactly when the program has its report.
+        bool offeredAsRegistered = true;
         SetNextDialogAction([&](QDialog &d) {
             QCOMPARE(d.objectName(), u"dialog2018"_s);
             QCOMPARE(d.windowTitle(), u"Print preview"_s);
-            for (QRadioButton *radio : d.findChildren<QRadioButton *>())
-                allDisabled = allDisabled && !radio->isEnabled();
+            for (const ReportKindInfo &info : ReportKinds())
+                offeredAsRegistered = offeredAsRegistered &&
+                    static_cast<ReportKindDialog &>(d).Radio(info.kind)->isEnabled() ==
+                        (s.app.reports.Find(info.kind) != nullptr);
             d.reject();
         });
         preview->trigger();
-        QVERIFY(allDisabled);
+        QVERIFY(offeredAsRegistered);
 
         TestReport report;
         bool busyMeanwhile = false;
