@@ -119,7 +119,7 @@ private slots:
         };
         const QJsonObject all = chart({});
         QVERIFY(!TextItem(all, u"[P11] Arthur"_s).isEmpty());
-        QVERIFY(!TextItem(all, u"b. 14 Feb 1821, Heptonstall, Yorkshire"_s).isEmpty());
+        QVERIFY(!TextItem(all, u"b. 14 February 1821, Heptonstall, Yorkshire"_s).isEmpty());
         QVERIFY(all[u"metrics"_s][u"insideX"_s].toInt() > 0);
 
         const QJsonObject one = chart({u"--generations"_s, u"1"_s});
@@ -128,7 +128,7 @@ private slots:
 
         const QJsonObject plain = chart({u"--no-birth"_s, u"--no-death"_s, u"--no-wrap-surnames"_s,
                                          u"--no-child-surnames"_s, u"--no-inside-margins"_s});
-        QVERIFY(TextItem(plain, u"b. 14 Feb 1821, Heptonstall, Yorkshire"_s).isEmpty());
+        QVERIFY(TextItem(plain, u"b. 14 February 1821, Heptonstall, Yorkshire"_s).isEmpty());
         QVERIFY(!TextItem(plain, u"[P1] Thomas HOLLINS"_s).isEmpty());
         QVERIFY(!TextItem(plain, u"[P3] William "_s).isEmpty());
         QCOMPARE(plain[u"metrics"_s][u"insideX"_s].toInt(), 0);

@@ -329,9 +329,11 @@ private slots:
     void chartBeyondThePageCoordinatesIsRefused() {
         Bench b;
         Family *f = b.small.root->marriages.front();
+        const std::string longName(60, 'W');
         for (int i = 0; i < 4000; ++i)
-            b.small.tree.LinkChild(f, b.small.Add(1, "Christopher", "Many"), kAppendPosition);
-        b.options.Style(109).pointSize = -32000;
+            b.small.tree.LinkChild(f, b.small.Add(1, longName.c_str(), "Many"), kAppendPosition);
+        // The largest font a style makes at 300 dots an inch: 32,500 pixels high.
+        b.options.Style(109).pointSize = -7800;
         const QString pdf = b.Pdf(u"far.pdf"_s);
         b.Answer(ReportKind::Descendants, *b.small.root);
         QCOMPARE(RunReportCommand(b.host, true), ReportOutcome::Failed);
