@@ -36,8 +36,8 @@ Person *AddPerson(FamilyTree &tree, std::uint8_t sex, const std::string &first) 
 }
 
 // Generation by generation from one man: everyone but the last generation
-// marries, and the couples have two children, every fifth couple three,
-// until the tree holds 10,000 people or 12 generations.
+// marries, and the couples have two children, every tenth couple three,
+// until the tree holds 10,000 people in 12 generations.
 struct DescendantTree {
     DescendantTree() {
         root = AddPerson(tree, 1, "Root");
@@ -53,7 +53,7 @@ struct DescendantTree {
                 ++persons;
                 tree.LinkParent(p, f, kAppendPosition);
                 tree.LinkParent(spouse, f, kAppendPosition);
-                const int children = couple++ % 5 == 0 ? 3 : 2;
+                const int children = couple++ % 10 == 0 ? 3 : 2;
                 for (int c = 0; c < children && persons < 10000; ++c, ++persons) {
                     Person *child = AddPerson(tree, std::uint8_t(1 + (c % 2)), std::string("Child") + std::to_string(persons));
                     tree.LinkChild(f, child, kAppendPosition);

@@ -91,6 +91,8 @@ ChartOptionsDialog::ChartOptionsDialog(QWidget *parent, const QString &caption, 
     title_ = new QLineEdit(title);
     title_->setObjectName(QStringLiteral("edit123"));
     title_->setMaxLength(kTitleMax);
+    // Room for a default title (label, names and code) without scrolling.
+    title_->setMinimumWidth(title_->fontMetrics().horizontalAdvance(u'x') * 45);
     auto *titleLabel = new QLabel(QStringLiteral("R&eport title"));
     titleLabel->setBuddy(title_);
     auto *titleRow = new QHBoxLayout;
