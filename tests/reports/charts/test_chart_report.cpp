@@ -343,6 +343,25 @@ private slots:
         QVERIFY(!QFile::exists(pdf));
     }
 
+    // Cancel on the status bar after the first sheet: the job is abandoned
+    // and no file is left.
+    void cancelWhilePrintingDiscardsTheChart() {
+        struct CancelAfterFirstPage : CancelProgress {
+            void Step(std::int64_t position) override { cancel = cancel || position >= 1; }
+        };
+        Bench b;
+        CancelAfterFirstPage progress;
+        b.job.SetHost({nullptr, &b.prompts, &progress, &b.printer, &b.options.pageSetup});
+        b.options.Style(109).pointSize = -60;
+        const QString pdf = b.Pdf(u"cancelled.pdf"_s);
+        b.Answer(ReportKind::Descendants, *b.small.root);
+        QCOMPARE(RunReportCommand(b.host, true), ReportOutcome::Cancelled);
+        QVERIFY(progress.cancel);
+        QVERIFY(!b.job.Active());
+        QVERIFY(!QFile::exists(pdf));
+        QCOMPARE(FilesIn(b.dir.path()), QStringList());
+    }
+
     void cancelInThePersonChoiceEndsTheCommand() {
         Bench b;
         SetNextDialogAction([](QDialog &d) {
