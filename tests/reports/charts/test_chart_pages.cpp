@@ -115,6 +115,21 @@ TEST(ChartPages, InsideMarginsOverlapSoCutTextsAreWholeOnANeighbour) {
     const ChartArea second = VisibleArea(grid.pages[1], paper);
     EXPECT_EQ(first.right - second.left, 50);
 
+    // Page assignment: the shared strip [850, 900) shows on both sheets.
+    const struct {
+        std::int32_t left, right;
+        std::vector<int> pages;
+    } strip[] = {{800, 840, {0}}, {860, 890, {0, 1}}, {880, 920, {0, 1}}, {905, 950, {1}},
+                 {1550, 1640, {1, 2}}};
+    for (const auto &c : strip) {
+        ChartItem item;
+        item.x1 = c.left;
+        item.x2 = c.right;
+        item.y1 = 300;
+        item.y2 = 320;
+        EXPECT_EQ(PagesOfItem(item, grid, paper), c.pages) << c.left;
+    }
+
     // Every text up to the overlap's size, wherever it stands, is whole on a page.
     for (std::int64_t x = 700; x < 1000; x += 7) {
         ChartItem item;
