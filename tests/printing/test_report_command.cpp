@@ -316,17 +316,23 @@ private slots:
         QAction *preview = s.window->Commands().Action(CmPrintPreview);
         QVERIFY(print->isEnabled());
         QVERIFY(preview->isEnabled());
-        // Nothing registered yet: every kind is offered disabled.
-        bool allDisabled = true;
+        // Only the kinds the program has registered are offered; the others are disabled.
+        bool followsRegistry = true;
+        int radios = 0;
         SetNextDialogAction([&](QDialog &d) {
             QCOMPARE(d.objectName(), u"dialog2018"_s);
             QCOMPARE(d.windowTitle(), u"Print preview"_s);
-            for (QRadioButton *radio : d.findChildren<QRadioButton *>())
-                allDisabled = allDisabled && !radio->isEnabled();
+            for (const ReportKindInfo &info : ReportKinds()) {
+                QRadioButton *radio = static_cast<ReportKindDialog &>(d).Radio(info.kind);
+                ++radios;
+                followsRegistry = followsRegistry &&
+                                  radio->isEnabled() == (s.app.reports.Find(info.kind) != nullptr);
+            }
             d.reject();
         });
         preview->trigger();
-        QVERIFY(allDisabled);
+        QCOMPARE(radios, 8);
+        QVERIFY(followsRegistry);
 
         TestReport report;
         bool busyMeanwhile = false;
