@@ -13,6 +13,7 @@ namespace {
 
 class TimelineCollect : public ::testing::Test, public TimelineFixture {
 protected:
+    void SetUp() override { ASSERT_TRUE(datesCoded); }
     std::vector<std::string> Lines(const TimelineItemList &items) {
         std::vector<std::string> lines;
         for (const TimelineItem &item : items.Items())

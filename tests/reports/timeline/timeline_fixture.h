@@ -3,11 +3,13 @@
 // general events just inside and just outside that window.
 #pragma once
 
-#include "../../model/model_fixture.h"
+#include "model/date_value.h"
 #include "model/family_tree.h"
+#include "model/model_context.h"
 #include "model/records.h"
 #include "persist/timeline_events.h"
 
+#include <memory>
 #include <string>
 
 struct TimelineFixture {
@@ -48,6 +50,21 @@ struct TimelineFixture {
         if (mother) tree.LinkParent(mother, f, kAppendPosition);
         return f;
     }
+    static ModelContext EnglishContext() {
+        ModelContext context;
+        const std::string ini = TARVISH_SOURCE_INI;
+        LoadMonthAndDayNames(context.dates, 0, 0, &ini);
+        ReadReportLabels(context.labels, ini, nullptr);
+        return context;
+    }
+    // A date typed in the input format; datesCoded turns false if one does not code.
+    std::unique_ptr<DateValue> MakeDate(const ModelContext &, const std::string &text) {
+        auto date = std::make_unique<DateValue>();
+        std::string message;
+        datesCoded = TextToDateValue(*date, text, context.dates.dateInputFormat, message, true,
+                                     context.dates) && datesCoded;
+        return date;
+    }
     void SetEvent(Person *p, int n, const std::string &date, const std::string &place = "") {
         p->SetEvent(n, MakeDate(context, date).get(), place);
     }
@@ -60,6 +77,7 @@ struct TimelineFixture {
     }
 
     ModelContext context = EnglishContext();
+    bool datesCoded = true;
     FamilyTree tree;
     TimelineEvents events;
     Person *john, *mary, *anne, *bob;
