@@ -127,6 +127,8 @@ private:
     void TimelineCommand();
     // Exit: the window's place into the options, when they came from the file.
     void KeepTimelinePlace();
+    // A shown tool window would otherwise keep the program running after exit.
+    void CloseTimeline();
     void Shutdown();
     TreeRecord *ChooseRecord(int kind, const QString &title);
     TreeRecord *ChooseFamilyOrSelected(const QString &title);

@@ -206,6 +206,7 @@ void MainWindow::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
     KeepTimelinePlace();
+    CloseTimeline();
     SaveOptionsAtExit(app_.paths.options, app_.options, app_.prompts);
     if (help_) help_->close();
     if (logViewer_) logViewer_->close();

@@ -19,6 +19,7 @@ void MainWindow::SetUpTimeline() {
     timeline_->SetHideHandler([this] {
         if (timelineVisible_) DispatchCommand(CmTimeline);
     });
+    timeline_->setAttribute(Qt::WA_QuitOnClose, false);
     timelineVisible_ = false;
     connect(canvas_, &TreeView::selectionChanged, this, &MainWindow::RefreshTimeline);
 }
@@ -42,4 +43,8 @@ void MainWindow::KeepTimelinePlace() {
     app_.options.timelineY = std::int16_t(place.y());
     app_.options.timelineWidth = std::int16_t(size.width());
     app_.options.timelineHeight = std::int16_t(size.height());
+}
+
+void MainWindow::CloseTimeline() {
+    if (timeline_) timeline_->hide();
 }

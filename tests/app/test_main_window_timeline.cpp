@@ -178,6 +178,20 @@ private slots:
         QVERIFY(s.window->TimelineItems().Size() > before);
     }
 
+    // A shown timeline window must not keep the program running once the
+    // main window has closed.
+    void exitLeavesNoTimelineWindowOpen() {
+        UserFolder folder;
+        folder.WriteOptions();
+        Started s;
+        QVERIFY(s.started);
+        s.window->Commands().Action(CmTimeline)->trigger();
+        QVERIFY(s.window->Timeline()->isVisible());
+        QVERIFY(!s.window->Timeline()->testAttribute(Qt::WA_QuitOnClose));
+        QVERIFY(s.window->close());
+        QVERIFY(!s.window->Timeline()->isVisible());
+    }
+
     void busyDisablesTheWindow() {
         UserFolder folder;
         folder.WriteOptions();
