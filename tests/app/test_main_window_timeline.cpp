@@ -8,6 +8,8 @@
 #include "app_fixture.h"
 #include "model/record_text.h"
 #include "model/records.h"
+#include "persist/tree_options.h"
+#include "printing/text_styles.h"
 #include "reports/timeline/timeline_collect.h"
 #include "treeview/timeline_window.h"
 #include "treeview/tree_view.h"
@@ -190,6 +192,23 @@ private slots:
         QVERIFY(!s.window->Timeline()->testAttribute(Qt::WA_QuitOnClose));
         QVERIFY(s.window->close());
         QVERIFY(!s.window->Timeline()->isVisible());
+    }
+
+    void fontsAreMadeAgainAfterTheFontsDialog() {
+        UserFolder folder;
+        folder.WriteOptions();
+        Started s;
+        QVERIFY(s.started);
+        const int before = s.window->Timeline()->LineHeight();
+        // The dialog changes the styles in place, as a font chosen there does.
+        SetNextDialogAction([&](QDialog &d) {
+            QCOMPARE(d.objectName(), QStringLiteral("dialog2003"));
+            s.app.options.tree.Style(kStyleTimelineNormal).pointSize = -24;
+            d.reject();
+        });
+        s.window->Commands().Action(CmFonts)->trigger();
+        QVERIFY(!HasPendingDialogAction());
+        QVERIFY(s.window->Timeline()->LineHeight() > before);
     }
 
     void busyDisablesTheWindow() {
