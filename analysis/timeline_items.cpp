@@ -62,14 +62,50 @@ std::string FamilyEventItemText(const Family &family, int n, bool includeCodes,
     return out.Take();
 }
 
+namespace {
+
+// The order key: undated items after all others, then day number, then text.
+std::tuple<bool, std::int32_t, const std::string &> Key(const TimelineItem &item) {
+    const bool undated = item.Undated();
+    return {undated, undated ? 0 : item.date.DayNumber, item.text};
+}
+
+bool Before(const TimelineItem &a, const TimelineItem &b) { return Key(a) < Key(b); }
+bool Same(const TimelineItem &a, const TimelineItem &b) { return Key(a) == Key(b); }
+
+}  // namespace
+
 bool TimelineItemList::Add(const DateValue &date, std::string text) {
-    const auto less = [](const TimelineItem &item, const std::pair<std::int32_t, const std::string *> &key) {
-        return std::tie(item.date.DayNumber, item.text) < std::tie(key.first, *key.second);
-    };
-    const std::pair<std::int32_t, const std::string *> key{date.DayNumber, &text};
-    auto at = std::lower_bound(items_.begin(), items_.end(), key, less);
-    if (at != items_.end() && at->date.DayNumber == date.DayNumber && at->text == text)
-        return false;
-    items_.insert(at, TimelineItem{date, std::move(text)});
+    Settle();
+    TimelineItem item{date, std::move(text)};
+    auto at = std::lower_bound(items_.begin(), items_.end(), item, Before);
+    if (at != items_.end() && Same(*at, item)) return false;
+    items_.insert(at, std::move(item));
     return true;
+}
+
+void TimelineItemList::Append(const DateValue *date, std::string text) {
+    TimelineItem item;
+    if (date) item.date = *date;
+    item.hasDate = date != nullptr;
+    item.text = std::move(text);
+    items_.push_back(std::move(item));
+    unsettled_ = true;
+}
+
+void TimelineItemList::Clear() {
+    items_.clear();
+    unsettled_ = false;
+}
+
+const std::vector<TimelineItem> &TimelineItemList::Items() const {
+    Settle();
+    return items_;
+}
+
+void TimelineItemList::Settle() const {
+    if (!unsettled_) return;
+    unsettled_ = false;
+    std::sort(items_.begin(), items_.end(), Before);
+    items_.erase(std::unique(items_.begin(), items_.end(), Same), items_.end());
 }

@@ -32,16 +32,31 @@ std::string FamilyEventItemText(const Family &family, int n, bool includeCodes,
 struct TimelineItem {
     DateValue date;
     std::string text;
+    bool hasDate = true;  // false: an entry without a date
+
+    const DateValue *Date() const { return hasDate ? &date : nullptr; }
+    // Missing and phrase dates sort after every real date.
+    bool Undated() const { return !hasDate || date.IsPhrase(); }
 };
 
-// Ordered by day number, then by the texts byte by byte; an item with the
-// same day number and text as one already held is not added.
+// Ordered by day number, then by the texts byte by byte, items without a
+// real date last; an item with the same day number and text as one already
+// held is not added.
 class TimelineItemList {
 public:
+    // Inserts in order at once; false when an equal item is held.
     bool Add(const DateValue &date, std::string text);
-    const std::vector<TimelineItem> &Items() const { return items_; }
+    // Collecting many items: appended now, put in order (equal items dropped)
+    // when the list is next read. date may be null.
+    void Append(const DateValue *date, std::string text);
+    void Clear();
+    const std::vector<TimelineItem> &Items() const;
     bool Empty() const { return items_.empty(); }
+    std::size_t Size() const { return Items().size(); }
 
 private:
-    std::vector<TimelineItem> items_;
+    void Settle() const;
+
+    mutable std::vector<TimelineItem> items_;
+    mutable bool unsettled_ = false;
 };

@@ -73,7 +73,7 @@ const std::vector<CommandInfo> kCommands = {
 const int kBuilt[] = {
     CmNew, CmOpen, CmSave, CmSaveAs, CmPrintSetup, CmExit, CmDeletePerson, CmDeleteFamily, CmGoToFamily, CmSelectAll,
     CmAddPerson, CmAddFamily, CmEditPerson, CmEditFamily, CmPersonNotes, CmFamilyNotes, CmPersonObjects, CmFamilyObjects,
-    CmStartupFamily,
+    CmStartupFamily, CmTimeline,
     CmZoom100, CmZoom50, CmZoom25, CmZoom10, CmZoomOther, CmZoomIn, CmZoomOut, CmSnapToGrid,
     CmPreferences, CmStartupFile, CmFonts, CmPageSetup, CmPrint, CmPrintPreview,
     CmTextSearch, CmPeopleInLimbo, CmOnThisDay, CmDateErrors, CmStatistics, CmRelationship, CmDateErrorSetup,

@@ -2,6 +2,8 @@
 
 #include "app/app_context.h"
 #include "app/button_bar.h"
+#include "analysis/timeline_items.h"
+#include "treeview/timeline_window.h"
 #include "treeview/tree_view.h"
 #include "app/command_ids.h"
 #include "app/command_table.h"
@@ -116,6 +118,7 @@ void MainWindow::SetUp(const QStringList &arguments) {
     if (timeline != kTimelineRead)
         app_.prompts.Tell(ReadTimelineMessage(timeline, app_.paths.timeline), "Read Timeline file",
                           PromptIcon::Exclamation);
+    SetUpTimeline();
     startupPath_ = !arguments.isEmpty() ? ToLocalPath(arguments.constFirst())
                                         : app_.options.tree.startupFile;
     commands_->SetChecked(CmSnapToGrid, app_.options.snapToGrid != 0);
@@ -154,6 +157,7 @@ void MainWindow::HandleFirstPaint() {
 void MainWindow::SetBusy(bool on) {
     busy_ = on;
     canvas_->setEnabled(!on);
+    timeline_->setEnabled(!on);
     buttonBar_->setEnabled(!on);
     for (int m = 0; m < 5; ++m) menus_[std::size_t(m)]->menuAction()->setEnabled(!on);
     if (!on) setFocus();

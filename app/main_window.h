@@ -20,6 +20,8 @@ class HelpWindow;
 class QMenu;
 class StatusBar;
 class TextViewer;
+class TimelineItemList;
+class TimelineWindow;
 class TreeFiles;
 class TreeRecord;
 class Family;
@@ -76,6 +78,12 @@ public:
     EditingContext &Editing() { return *editing_; }
     // The family dialog on a family of the canvas (double-click).
     void EditFamilyFromCanvas(Family *family);
+    // Rebuilds the timeline list from the canvas selection and redraws the
+    // timeline window when it is shown.
+    void RefreshTimeline();
+    TimelineWindow *Timeline() const { return timeline_; }
+    const TimelineItemList &TimelineItems() const { return *timelineItems_; }
+    bool TimelineVisible() const { return timelineVisible_; }
 
 protected:
     bool event(QEvent *event) override;
@@ -115,6 +123,12 @@ private:
     void PageSetupCommand();
     void ReportCommand(bool print);
     void ToggleSnapToGrid();
+    void SetUpTimeline();
+    void TimelineCommand();
+    // Exit: the window's place into the options, when they came from the file.
+    void KeepTimelinePlace();
+    // A shown tool window would otherwise keep the program running after exit.
+    void CloseTimeline();
     void Shutdown();
     TreeRecord *ChooseRecord(int kind, const QString &title);
     TreeRecord *ChooseFamilyOrSelected(const QString &title);
@@ -130,6 +144,9 @@ private:
     StatusBar *statusBar_ = nullptr;
     HelpWindow *help_ = nullptr;
     TextViewer *logViewer_ = nullptr;
+    TimelineWindow *timeline_ = nullptr;
+    std::unique_ptr<TimelineItemList> timelineItems_;
+    bool timelineVisible_ = false;
     std::string startupPath_;
     // The log of the last import, until its question is asked.
     std::string pendingLogPath_;

@@ -19,6 +19,7 @@
 #include "analysis/search_results.h"
 #include "searchui/search_commands.h"
 #include "treeview/custom_zoom_dialog.h"
+#include "treeview/timeline_window.h"
 
 #include <QAction>
 
@@ -83,6 +84,7 @@ void MainWindow::DispatchCommand(int command) {
     case CmZoomIn: ZoomIn(); break;
     case CmZoomOut: ZoomOut(); break;
     case CmSnapToGrid: ToggleSnapToGrid(); break;
+    case CmTimeline: TimelineCommand(); break;
     case CmPreferences: PreferencesCommand(); break;
     case CmStartupFile: StartupFileCommand(); break;
     case CmHelpContents: ShowHelpTopic(QStringLiteral("tarvish"), 0); break;
@@ -119,6 +121,7 @@ void MainWindow::DeletePersonCommand() {
     app_.tree.DeletePerson(person);
     app_.tree.isChanged = true;
     canvas_->FlushRelayout();
+    RefreshTimeline();
     GreyIfNoPersons();
 }
 
@@ -137,6 +140,7 @@ void MainWindow::DeleteFamilyCommand() {
     app_.tree.DeleteFamily(family);
     app_.tree.isChanged = true;
     canvas_->FlushRelayout();
+    RefreshTimeline();
     GreyIfNoFamilies();
 }
 
@@ -157,6 +161,8 @@ void MainWindow::PreferencesCommand() {
     // A format stored before a later check refused OK stays stored, so apply after Cancel too.
     app_.ApplyOptions();
     if (app_.options.textThreshold != threshold) canvas_->viewport()->update();
+    // The date format may have changed.
+    if (timelineVisible_) timeline_->RefreshTimelineWindow();
 }
 
 void MainWindow::PrintSetupCommand() {

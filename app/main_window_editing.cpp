@@ -17,6 +17,7 @@ void MainWindow::AfterEditing() {
     SetPersonCommands(app_.tree.HasPersons());
     SetFamilyCommands(app_.tree.HasFamilies());
     canvas_->PlaceNewFamilies();
+    RefreshTimeline();
 }
 
 void MainWindow::AddPersonCommand() {
@@ -56,6 +57,7 @@ void MainWindow::EditFamilyFromCanvas(Family *family) {
     OpenFamilyDialog(this, *editing_, family, 0, nullptr, false);
     SetPersonCommands(app_.tree.HasPersons());
     SetFamilyCommands(app_.tree.HasFamilies());
+    RefreshTimeline();
 }
 
 void MainWindow::NotesCommand(int kind) {

@@ -58,6 +58,7 @@ void MainWindow::AfterTreeInstalled() {
     if (app_.tree.startupFamily) canvas_->ScrollToFamily(app_.tree.startupFamily);
     // Families read without a box wait for the user's click.
     canvas_->PlaceNewFamilies();
+    RefreshTimeline();
 }
 
 void MainWindow::ImportGedcomFile(const std::string &path) {
@@ -102,6 +103,7 @@ void MainWindow::ImportGedcomFile(const std::string &path) {
     }
     // The imported families are placed with the user's next click.
     canvas_->PlaceNewFamilies();
+    RefreshTimeline();
     if (summary.logWritten) {
         pendingLogPath_ = summary.logPath;
         // With families waiting, the question follows the placing click.
@@ -197,11 +199,14 @@ void MainWindow::NewFile() {
     SetFamilyCommands(false);
     canvas_->ResetCanvas();
     canvas_->ScrollToDevice(0, 0);
+    RefreshTimeline();
 }
 
 void MainWindow::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
+    KeepTimelinePlace();
+    CloseTimeline();
     SaveOptionsAtExit(app_.paths.options, app_.options, app_.prompts);
     if (help_) help_->close();
     if (logViewer_) logViewer_->close();

@@ -7,6 +7,7 @@
 #include "printing/page_setup_dialog.h"
 #include "printing/report_command.h"
 #include "printing/text_styles.h"
+#include "treeview/timeline_window.h"
 #include "treeview/tree_view.h"
 
 
@@ -26,6 +27,8 @@ void MainWindow::FontsCommand() {
         canvas_->RecomputeBoxMetrics();
         canvas_->RelayoutAll();
     }
+    timeline_->LoadTimelineFonts();
+    timeline_->RefreshTimelineWindow();
 }
 
 void MainWindow::PageSetupCommand() {
@@ -37,7 +40,7 @@ void MainWindow::ReportCommand(bool print) {
     host.owner = this;
     host.job = &app_.printJob;
     host.registry = &app_.reports;
-    host.input = {&app_.tree, &app_.options.tree, &app_.model};
+    host.input = {&app_.tree, &app_.options.tree, &app_.model, &app_.timeline};
     host.setBusy = [this](bool on) { SetBusy(on); };
     RunReportCommand(host, print);
 }

@@ -2,7 +2,9 @@
 
 #include "cli/cli_support.h"
 #include "guicommon/qt_text.h"
+#include "model/data_paths.h"
 #include "persist/options_file.h"
+#include "persist/timeline_events.h"
 #include "printing/print_job.h"
 #include "printing/printer_selection.h"
 #include "printing/report_command.h"
@@ -76,7 +78,14 @@ int RunReportTool(int argc, char **argv, const ReportRegistry &registry) {
     session.tree.sortChildrenMarriages = options.tree.preferences.sortChildrenMarriages != 0;
     if (!LoadTreeFile(treePath, session.tree)) return 1;
 
-    ReportInput input{&session.tree, &options.tree, &model};
+    // The general events of the timeline; a run goes on without them.
+    TimelineEvents timeline;
+    const std::string timelinePath = FindDataFile("TIMELINE.TML");
+    const int timelineResult = ReadTimelineEvents(timelinePath, timeline, model.dates);
+    if (timelineResult != kTimelineRead && kind->kind == ReportKind::Timeline)
+        std::cerr << "tarvish-cli: " << ReadTimelineMessage(timelineResult, timelinePath) << '\n';
+
+    ReportInput input{&session.tree, &options.tree, &model, &timeline};
     if (entry->readOptions) {
         std::string message;
         if (!entry->readOptions(reportArguments, input, message)) return Usage(message);

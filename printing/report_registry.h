@@ -16,6 +16,7 @@ class PrintJob;
 class QString;
 class QWidget;
 struct ModelContext;
+struct TimelineEvents;
 struct TreeOptions;
 
 enum class ReportKind {
@@ -42,6 +43,7 @@ struct ReportInput {
     FamilyTree *tree = nullptr;
     TreeOptions *options = nullptr;
     const ModelContext *model = nullptr;
+    const TimelineEvents *timeline = nullptr;  // the events file's lists, when read
 };
 
 // One run of a report, given to its writer.

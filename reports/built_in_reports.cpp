@@ -2,10 +2,12 @@
 
 void RegisterTreeLayoutReports(ReportRegistry &);
 void RegisterChartsReports(ReportRegistry &);
+void RegisterTimelineReports(ReportRegistry &);
 
 // Each group of reports adds its Register call here as it is written; until
 // then its kinds are offered disabled.
 void RegisterBuiltInReports(ReportRegistry &registry) {
     RegisterTreeLayoutReports(registry);
     RegisterChartsReports(registry);
+    RegisterTimelineReports(registry);
 }
