@@ -90,11 +90,11 @@ private slots:
             Radio(d, 191)->click();
             QVERIFY(Edit(d, 192)->isEnabled());
             QVERIFY(Edit(d, 193)->isEnabled());
-            QCOMPARE(QApplication::focusWidget(), Edit(d, 192));
+            QCOMPARE(d.focusWidget(), Edit(d, 192));
             Edit(d, 192)->setText(from);
             Edit(d, 193)->setText(to);
             Button(d, 1)->click();
-            if (QApplication::focusWidget()) focused = QApplication::focusWidget()->objectName();
+            if (d.focusWidget()) focused = d.focusWidget()->objectName();
         });
         const auto shown = MessageBoxSeam::TakeShown();
         if (message.isEmpty()) {
@@ -349,7 +349,7 @@ private slots:
             Edit(d, 108)->setText(date);
             Check(d, 110)->setChecked(true);
             Button(d, 1)->click();
-            if (QApplication::focusWidget()) focused = QApplication::focusWidget()->objectName();
+            if (d.focusWidget()) focused = d.focusWidget()->objectName();
         });
         const auto shown = MessageBoxSeam::TakeShown();
         if (message == u"-"_s) {
