@@ -76,7 +76,7 @@ int RunReportTool(int argc, char **argv, const ReportRegistry &registry) {
     session.tree.sortChildrenMarriages = options.tree.preferences.sortChildrenMarriages != 0;
     if (!LoadTreeFile(treePath, session.tree)) return 1;
 
-    ReportInput input{&session.tree, &options.tree, &model};
+    ReportInput input{&session.tree, &options.tree, &model, &session.files};
     if (entry->readOptions) {
         std::string message;
         if (!entry->readOptions(reportArguments, input, message)) return Usage(message);

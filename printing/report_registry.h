@@ -15,6 +15,7 @@ class FamilyTree;
 class PrintJob;
 class QString;
 class QWidget;
+class TreeFiles;
 struct ModelContext;
 struct TreeOptions;
 
@@ -42,6 +43,9 @@ struct ReportInput {
     FamilyTree *tree = nullptr;
     TreeOptions *options = nullptr;
     const ModelContext *model = nullptr;
+    // Where records' attached objects are read from; none: reports print
+    // without them.
+    TreeFiles *files = nullptr;
 };
 
 // One run of a report, given to its writer.

@@ -16,19 +16,20 @@ constexpr double kWrapIndent = 0.6;
 std::string ParentName(const Person *person, bool codes, const ModelContext &model) {
     if (!person) return UnknownText(model);
     std::string text = SurnameFirst(person->surname, person->firstNames);
-    if (codes) text += " " + CodeLabel(person->code);
+    if (codes) (text += ' ') += CodeLabel(person->code);
     return text;
 }
 
 std::string EventPart(const Event &event, ReportLabel label, const ModelContext &model) {
     if (!event.HasValue()) return {};
-    return " " + EventText(model, label, event);
+    std::string text(1, ' ');
+    return text += EventText(model, label, event);
 }
 
 std::string NamePart(const Person &person, const IndexParameters &p) {
     std::string text = p.byName ? std::string() : CodeLabel(person.code);
     text += SurnameFirst(person.surname, person.firstNames);
-    if (p.personCodes && p.byName) text += " " + CodeLabel(person.code);
+    if (p.personCodes && p.byName) (text += ' ') += CodeLabel(person.code);
     return text;
 }
 
@@ -86,8 +87,12 @@ std::vector<std::string> AliasIndexLines(const Person &person, const IndexParame
                                          const ModelContext &model) {
     std::vector<std::string> lines;
     if (!p.aliases || !p.byName) return lines;
-    const std::string tail = " " + LowerCase(model.labels.Get(ReportLabel::Alias)) + " " +
-                             NamePart(person, p) + " ... " + FamilyCodes(person);
+    std::string tail(1, ' ');
+    tail += LowerCase(model.labels.Get(ReportLabel::Alias));
+    tail += ' ';
+    tail += NamePart(person, p);
+    tail += " ... ";
+    tail += FamilyCodes(person);
     for (const auto &alias : person.aliases)
         lines.push_back(SurnameFirst(alias->surname, alias->firstNames) + tail);
     return lines;

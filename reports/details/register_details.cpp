@@ -6,6 +6,9 @@
 #include "model/family_tree.h"
 #include "model/model_context.h"
 #include "model/records.h"
+#include "model/user_prompts.h"
+#include "objects/record_objects.h"
+#include "printing/print_job.h"
 #include "persist/tree_options.h"
 #include "printing/report_registry.h"
 #include "reports/details/batch_options.h"
@@ -19,6 +22,25 @@
 #include <memory>
 
 namespace {
+
+class QuietPrompts : public UserPrompts {
+public:
+    void Tell(std::string_view, std::string_view, PromptIcon) override {}
+    PromptAnswer Ask(std::string_view, std::string_view, PromptButtons, PromptAnswer d) override {
+        return d;
+    }
+};
+
+// Objects are read from the tree's files when the run has them.
+ObjectLoader ObjectsOf(ReportRun &run) {
+    TreeFiles *files = run.Input().files;
+    if (!files) return {};
+    UserPrompts *prompts = run.Job().Host().prompts;
+    return [files, prompts](const TreeRecord &record, ObjectListData &list) {
+        QuietPrompts quiet;
+        return OpenRecordObjects(*files, prompts ? *prompts : quiet, record, list);
+    };
+}
 
 // The person chosen for person details of one person, between the dialog
 // (or the batch flags) and the run.
@@ -41,7 +63,9 @@ ReportEntry FamilyDetailsEntry() {
                                     message);
     };
     entry.write = [](ReportRun &run) {
-        return WriteFamilyDetails(run, FamilyDetailsParameters(run.Input().options->details));
+        DetailsParameters p = FamilyDetailsParameters(run.Input().options->details);
+        p.loadObjects = ObjectsOf(run);
+        return WriteFamilyDetails(run, p);
     };
     return entry;
 }
@@ -71,6 +95,7 @@ ReportEntry PersonDetailsEntry() {
     entry.write = [chosen](ReportRun &run) {
         DetailsParameters p = PersonDetailsParameters(run.Input().options->details);
         p.person = chosen->code;
+        p.loadObjects = ObjectsOf(run);
         return WritePersonDetails(run, p);
     };
     return entry;

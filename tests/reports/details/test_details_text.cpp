@@ -360,6 +360,20 @@ private slots:
                     Join(kFamilyF1Codes));
     }
 
+    // A son's marriage without a wife: with "Details Everywhere" his own
+    // details must not be printed a second time as his spouse's.
+    void aHusbandIsNotHisOwnSpouse() {
+        DetailsTree t;
+        t.BuildFamily();
+        t.Marry(t.peter, nullptr);
+        Range(t.options.details, "1", "1");
+        t.options.details.detailsEverywhere = 1;
+        const QByteArray text = RunToText(ReportKind::FamilyDetails, t.tree, t.options, t.context);
+        QVERIFY(text.contains("Peter JONES = [Unknown]   > [F6] \r\n"));
+        QCOMPARE(text.count("Peter JONES:"), 0);
+        QCOMPARE(text.count("Born 7 July 1930"), 1);
+    }
+
     void everyFamilyOnAPageOfItsOwn() {
         DetailsTree t;
         t.BuildFamily();
