@@ -316,17 +316,20 @@ private slots:
         QAction *preview = s.window->Commands().Action(CmPrintPreview);
         QVERIFY(print->isEnabled());
         QVERIFY(preview->isEnabled());
-        // Nothing registered yet: every kind is offered disabled.
-        bool allDisabled = true;
+        // Every kind is offered enabled exactly when its report is registered.
+        bool enabledWhenRegistered = true;
         SetNextDialogAction([&](QDialog &d) {
             QCOMPARE(d.objectName(), u"dialog2018"_s);
             QCOMPARE(d.windowTitle(), u"Print preview"_s);
-            for (QRadioButton *radio : d.findChildren<QRadioButton *>())
-                allDisabled = allDisabled && !radio->isEnabled();
+            for (const ReportKindInfo &info : ReportKinds()) {
+                QRadioButton *radio = static_cast<ReportKindDialog &>(d).Radio(info.kind);
+                enabledWhenRegistered = enabledWhenRegistered &&
+                                        radio->isEnabled() == (s.app.reports.Find(info.kind) != nullptr);
+            }
             d.reject();
         });
         preview->trigger();
-        QVERIFY(allDisabled);
+        QVERIFY(enabledWhenRegistered);
 
         TestReport report;
         bool busyMeanwhile = false;
