@@ -4,8 +4,16 @@
 #ifndef Q_MOC_RUN  // moc cannot read the C++20 headers these bring
 #include "cli/cli_support.h"
 #include "model/family_tree.h"
+#include "model/scratch_objects_file.h"
+#include "objects/attached_object.h"
+#include "objects/record_objects.h"
 #include "persist/options_file.h"
+#include "persist/tree_file.h"
 #endif
+#include "details_fixture.h"
+
+#include <QBuffer>
+#include <QImage>
 #include "printing/print_job.h"
 #include "printing/report_command.h"
 #include "printing/report_registry.h"
@@ -188,6 +196,55 @@ private slots:
         QVERIFY(text.contains("Index of people\r\n"));
         QVERIFY(text.contains(" ... [F1] "));
         QVERIFY(!text.contains("        [F1] "));
+    }
+
+    // Objects kept in a saved tree file are read back and drawn with the
+    // notes of their person and family.
+    void objectsFromTheTreeFile() {
+        if (QStandardPaths::findExecutable(u"pdfimages"_s).isEmpty()) QSKIP("needs poppler-utils");
+        QTemporaryDir dir;
+        ScratchObjectsFile scratch;
+        QVERIFY(scratch.Create(dir.path().toStdString()));
+        DetailsTree t;
+        t.tree.SetObjectsStore(&scratch);
+        t.BuildFamily();
+        SilentPrompts prompts;
+        NoProgress progress;
+        TreeFiles files(t.tree, scratch, prompts, progress);
+        QImage image(90, 60, QImage::Format_RGB32);
+        image.fill(Qt::darkBlue);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        auto attach = [&](TreeRecord &record, const char *description, bool print) {
+            ObjectListData list;
+            AttachedObject object;
+            object.description = description;
+            object.mimeType = "image/png";
+            object.fileName = "picture.png";
+            object.bytes = png.toStdString();
+            object.printWithNotes = print ? 1 : 0;
+            list.objects.push_back(object);
+            QVERIFY(CloseRecordObjects(files, record, list));
+        };
+        attach(*t.mary, "Mary at the shop", true);
+        attach(*t.f1, "The house in Mill Lane", true);
+        attach(*t.f2, "Not for print", false);
+        const QString tree = dir.filePath(u"objects.tre"_s);
+        QVERIFY(files.SaveTreeTo(tree.toStdString(), nullptr));
+
+        const QString pdf = dir.filePath(u"objects.pdf"_s);
+        const Result r = Cli({u"family-details"_s, tree, u"--pdf"_s, pdf, u"--range"_s, u"1-2"_s});
+        QVERIFY2(r.status == 0, r.err.constData());
+        QProcess images;
+        images.start(u"pdfimages"_s, {u"-list"_s, pdf});
+        QVERIFY(images.waitForFinished(30000));
+        QCOMPARE(images.readAllStandardOutput().count(" image "), 2);
+        const QByteArray text = PdfText(pdf);
+        QVERIFY(text.contains("Mary at the shop"));
+        QVERIFY(text.contains("The house in Mill Lane"));
+        QVERIFY(!text.contains("Not for print"));
     }
 
     void pdfPages() {
