@@ -5,6 +5,7 @@
 
 #include "guicommon/message_box.h"
 #include "guicommon/modal.h"
+#include "printing/file_name_dialog.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -385,6 +386,43 @@ private slots:
         QCOMPARE(shown.size(), std::size_t(1));
         QCOMPARE(shown[0].text, u"Invalid To code."_s);
         QCOMPARE(shown[0].caption, u"Print census report"_s);
+    }
+
+    // "Export to text file" through the Print command writes what the same
+    // options give in any other text run.
+    void exportThroughThePrintCommand() {
+        DetailsTree t;
+        t.BuildFamily();
+        ReportRegistry registry;
+        RegisterDetailsReports(registry);
+        QTemporaryDir dir;
+        const QString out = dir.filePath(u"index.txt"_s);
+        SilentPrompts prompts;
+        NoProgress progress;
+        PrintJob job({nullptr, &prompts, &progress, nullptr, &t.options.pageSetup});
+        ReportCommandHost host;
+        host.job = &job;
+        host.registry = &registry;
+        host.input = {&t.tree, &t.options, &t.context};
+        SetNextDialogAction([](QDialog &d) {
+            static_cast<ReportKindDialog &>(d).Radio(ReportKind::Index)->click();
+            d.accept();
+        });
+        SetNextDialogAction([](QDialog &d) {
+            Radio(d, 104)->click();
+            Check(d, 112)->setChecked(true);
+            Check(d, 102)->setChecked(true);
+            Button(d, 1)->click();
+        });
+        SetNextFileName(out);
+        QCOMPARE(RunReportCommand(host, true), ReportOutcome::Done);
+        ClearDialogActions();
+        QFile file(out);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray written = file.readAll();
+        QVERIFY(written.startsWith("Index of families\r\n"));
+        QVERIFY(written.contains("        [P1] SMITH, John"));
+        QCOMPARE(written, RunToText(ReportKind::Index, t.tree, t.options, t.context));
     }
 
     void helpContexts() {
