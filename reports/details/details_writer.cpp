@@ -219,6 +219,9 @@ void DetailsWriter::PersonEntry(const Person &person, bool showSurname, bool mai
             job_.ReportParagraph(text);
             printed = true;
         } else {
+            // Text at a position does not move down, so it never breaks the
+            // page itself; a line below the last one would run into the footer.
+            if (!text_ && job_.CurrentY() > job_.BottomLimit()) job_.ReportPageBreak();
             job_.ReportTextAt(text, x2);
             job_.ReportBlankLines(1);
         }
