@@ -316,20 +316,19 @@ private slots:
         QAction *preview = s.window->Commands().Action(CmPrintPreview);
         QVERIFY(print->isEnabled());
         QVERIFY(preview->isEnabled());
-        // Every kind is offered enabled exactly when its report is registered.
-        bool enabledWhenRegistered = true;
+        // A kind is offered only when a report is registered for it.
+        bool enabledAsRegistered = true;
         SetNextDialogAction([&](QDialog &d) {
             QCOMPARE(d.objectName(), u"dialog2018"_s);
             QCOMPARE(d.windowTitle(), u"Print preview"_s);
-            for (const ReportKindInfo &info : ReportKinds()) {
-                QRadioButton *radio = static_cast<ReportKindDialog &>(d).Radio(info.kind);
-                enabledWhenRegistered = enabledWhenRegistered &&
-                                        radio->isEnabled() == (s.app.reports.Find(info.kind) != nullptr);
-            }
+            const auto &kinds = static_cast<ReportKindDialog &>(d);
+            for (const ReportKindInfo &info : ReportKinds())
+                enabledAsRegistered = enabledAsRegistered &&
+                    kinds.Radio(info.kind)->isEnabled() == (s.app.reports.Find(info.kind) != nullptr);
             d.reject();
         });
         preview->trigger();
-        QVERIFY(enabledWhenRegistered);
+        QVERIFY(enabledAsRegistered);
 
         TestReport report;
         bool busyMeanwhile = false;

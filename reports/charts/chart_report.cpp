@@ -1,0 +1,245 @@
+#include "reports/charts/chart_report.h"
+
+#include "dialogs/select_record.h"
+#include "guicommon/message_box.h"
+#include "guicommon/qt_text.h"
+#include "model/family_tree.h"
+#include "model/model_context.h"
+#include "model/record_text.h"
+#include "model/records.h"
+#include "model/windows1252.h"
+#include "persist/tree_options.h"
+#include "printing/print_job.h"
+#include "printing/report_registry.h"
+#include "reports/charts/chart_dialog.h"
+#include "reports/charts/chart_dump.h"
+#include "reports/charts/chart_print.h"
+
+#include <QFile>
+#include <QPrinter>
+#include <QSaveFile>
+
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+const char kTruncated[] = "Chart is too big and has been truncated.";
+const char kBuildChart[] = "Build chart";
+const char kInvalidLimit[] = "Invalid generation limit.";
+
+const char *Lead(const ReportInput &input, bool descendants) {
+    return input.model->labels.Get(descendants ? ReportLabel::Desc : ReportLabel::Anc).c_str();
+}
+
+void Tell(PrintJob &job, const std::string &text) {
+    if (UserPrompts *prompts = job.Host().prompts)
+        prompts->Tell(text, kBuildChart, PromptIcon::Exclamation);
+    else
+        MessageBox(job.Host().mainWindow, FromWindows1252(text), QString::fromLatin1(kBuildChart),
+                   PromptIcon::Exclamation, PromptButtons::Ok, PromptAnswer::Ok);
+}
+
+// "12" or "P12".
+bool ReadPersonCode(std::string_view text, std::uint16_t &code) {
+    if (!text.empty() && (text.front() == 'P' || text.front() == 'p')) text.remove_prefix(1);
+    unsigned value = 0;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || ptr != text.data() + text.size() || value == 0 ||
+        value > 65535)
+        return false;
+    code = std::uint16_t(value);
+    return true;
+}
+
+bool WriteTextFile(const std::string &path, const std::string &text) {
+    QSaveFile file(FromLocalPath(path));
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.write(text.data(), qint64(text.size()));
+    return file.commit();
+}
+
+}  // namespace
+
+std::string DefaultChartTitle(const ReportInput &input, std::uint16_t person, bool descendants) {
+    const Person *p = input.tree->FindPerson(person);
+    if (!p) return std::string();
+    std::string title = std::string(Lead(input, descendants)) + " " + p->firstNames + " " + p->surname;
+    if (input.options->chart.codes) (title += ' ') += CodeText(p->code, true);
+    return title;
+}
+
+bool ReadChartArguments(const std::vector<std::string> &arguments, bool descendants,
+                        ReportInput &input, ChartRunState &state, std::string &message) {
+    ChartOptions &options = input.options->chart;
+    options = ChartOptions();
+    state = ChartRunState();
+    bool havePerson = false, haveTitle = false;
+    struct Flag {
+        const char *name;
+        std::uint16_t ChartOptions::*field;
+        std::uint16_t value;
+    };
+    static const Flag kFlags[] = {
+        {"--no-codes", &ChartOptions::codes, 0},
+        {"--no-child-surnames", &ChartOptions::childSurnames, 0},
+        {"--no-birth", &ChartOptions::birth, 0},
+        {"--no-baptism", &ChartOptions::baptism, 0},
+        {"--no-death", &ChartOptions::death, 0},
+        {"--no-burial", &ChartOptions::burial, 0},
+        {"--user1", &ChartOptions::userField1, 1},
+        {"--user2", &ChartOptions::userField2, 1},
+        {"--no-marriage", &ChartOptions::marriage, 0},
+        {"--no-divorce", &ChartOptions::divorce, 0},
+        {"--no-wrap-surnames", &ChartOptions::wrapSurnames, 0},
+        {"--no-inside-margins", &ChartOptions::insideMargins, 0},
+    };
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string &argument = arguments[i];
+        bool matched = false;
+        for (const Flag &flag : kFlags)
+            if (argument == flag.name) {
+                options.*flag.field = flag.value;
+                matched = true;
+            }
+        if (matched) continue;
+        const bool takesValue = argument == "--person" || argument == "--generations" ||
+                                argument == "--title" || argument == "--items";
+        if (!takesValue) {
+            message = std::string("unexpected argument '") + argument + "'";
+            return false;
+        }
+        if (i + 1 >= arguments.size()) {
+            message = argument + " needs a value";
+            return false;
+        }
+        const std::string &value = arguments[++i];
+        if (argument == "--person") {
+            if (!ReadPersonCode(value, state.person)) {
+                message = std::string("'") + value + "' is not a person code";
+                return false;
+            }
+            havePerson = true;
+        } else if (argument == "--generations") {
+            int limit = 0;
+            if (!ReadGenerationLimit(value, limit)) {
+                message = kInvalidLimit;
+                return false;
+            }
+            options.generations.Set(value);
+        } else if (argument == "--title") {
+            state.title = Utf8ToWindows1252(value).substr(0, 200);
+            haveTitle = true;
+        } else {
+            state.itemsPath = value;
+        }
+    }
+    if (!havePerson) {
+        message = "the chart needs --person CODE";
+        return false;
+    }
+    if (!input.tree->FindPerson(state.person)) {
+        message = std::string("there is no person ") + CodeText({PersonKind, state.person}, false) +
+                  " in the tree";
+        return false;
+    }
+    if (!haveTitle) state.title = DefaultChartTitle(input, state.person, descendants);
+    return true;
+}
+
+bool WriteChart(ReportRun &run, bool descendants, const ChartRunState &state) {
+    PrintJob &job = run.Job();
+    const ReportInput &input = run.Input();
+    const Person *person = input.tree->FindPerson(state.person);
+    if (!person || !job.MeasuringPrinter()) return false;
+    run.StartProgress(0);
+    TreeOptions &options = *input.options;
+
+    ChartFonts fonts;
+    fonts.fonts[std::size_t(ChartFont::Title)] = job.CreateFont(options, kStyleChartTitle);
+    fonts.fonts[std::size_t(ChartFont::Names)] = job.CreateFont(options, kStyleChartNames);
+    fonts.fonts[std::size_t(ChartFont::Details)] = job.CreateFont(options, kStyleChartDetails);
+    StyleFont footer = job.CreateFont(options, kStyleRevisionFooter);
+    job.ReportSelectFont(footer);
+    if (options.pageSetup.footerInclude == 1)
+        job.SetFooter(footer, std::string(Lead(input, descendants)) + " " +
+                                  CodeText(person->code, true) + " " +
+                                  RevisionText(options.pageSetup, input.model->dates));
+
+    const PrinterChartMeasure measure(fonts, job.MeasuringPrinter());
+    ChartRequest request = ChartRequestFrom(options.chart, descendants);
+    request.marginLeft = job.MarginLeft();
+    request.marginTop = job.MarginTop();
+    request.title = state.title;
+    const ChartMargins setupMargins{job.MarginLeft(), job.MarginTop(), job.MarginRight(),
+                                    job.MarginBottom()};
+    const ChartLayout layout =
+        LayoutChart(*person, request, measure, *input.model, [&run] { return run.Cancelled(); });
+    if (layout.cancelled) return false;
+    if (layout.items.OutOfRange()) {
+        Tell(job, "Chart is too big to print: its positions pass the range of page coordinates.");
+        job.AbortJob();
+        return false;
+    }
+    if (layout.items.Truncated()) Tell(job, kTruncated);
+
+    const ChartPaper paper = PaperOfJob(job, setupMargins, layout.metrics, request.insideMargins);
+    ChartPageGrid grid;
+    std::int64_t pagesNeeded = 0;
+    const PagePlan plan = PlanChartPages(layout.items, paper, grid, pagesNeeded);
+    if (!state.itemsPath.empty() &&
+        !WriteTextFile(state.itemsPath,
+                       ChartItemsJson(layout, plan == PagePlan::Ok ? &grid : nullptr, &paper)))
+        Tell(job, std::string("Unable to write the file ") + state.itemsPath + ".");
+    if (plan == PagePlan::NoRoom) {
+        Tell(job, "Chart cannot be printed: the margins leave no room on the page.");
+        job.AbortJob();
+        return false;
+    }
+    if (plan == PagePlan::TooManyPages) {
+        Tell(job, std::string("Chart is too big to print: it would need ") +
+                      std::to_string(pagesNeeded) + " pages, more than " +
+                      std::to_string(kChartPagesMax) + ".");
+        job.AbortJob();
+        return false;
+    }
+    run.StartProgress(std::int64_t(grid.pages.size()));
+    PrintChartPages(job, layout, grid, paper, fonts, measure, [&run](int page) { run.Step(page); });
+    return false;
+}
+
+ReportEntry ChartReportEntry(bool descendants, std::shared_ptr<ChartRunState> state) {
+    ReportEntry entry;
+    entry.askOptions = [descendants, state](QWidget *parent, const QString &caption, bool,
+                                            ReportInput &input, bool &exportText) {
+        exportText = false;
+        TreeRecord *record = SelectRecord(
+            parent, *input.tree, *input.model, PersonKind,
+            descendants ? QStringLiteral("Print Descendants of") : QStringLiteral("Print Ancestors of"));
+        if (!record || !record->IsPerson()) return false;
+        QString title =
+            FromWindows1252(DefaultChartTitle(input, record->code.number, descendants));
+        if (!AskChartOptions(parent, caption, descendants, input.options->chart, *input.model,
+                             title))
+            return false;
+        state->person = record->code.number;
+        state->title = ToWindows1252(title);
+        state->itemsPath.clear();
+        return true;
+    };
+    entry.readOptions = [descendants, state](const std::vector<std::string> &arguments,
+                                             ReportInput &input, std::string &message) {
+        return ReadChartArguments(arguments, descendants, input, *state, message);
+    };
+    entry.write = [descendants, state](ReportRun &run) {
+        return WriteChart(run, descendants, *state);
+    };
+    return entry;
+}
+
+void RegisterChartsReports(ReportRegistry &registry) {
+    registry.Register(ReportKind::Descendants,
+                      ChartReportEntry(true, std::make_shared<ChartRunState>()));
+    registry.Register(ReportKind::Ancestors,
+                      ChartReportEntry(false, std::make_shared<ChartRunState>()));
+}

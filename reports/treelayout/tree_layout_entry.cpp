@@ -1,0 +1,48 @@
+// Kind 104 in the report registry: dialog 2008, the batch flags and the
+// writing of the pages.
+#include "guicommon/message_box.h"
+#include "guicommon/qt_text.h"
+#include "persist/tree_options.h"
+#include "printing/print_job.h"
+#include "printing/report_registry.h"
+#include "reports/treelayout/tree_layout.h"
+#include "reports/treelayout/tree_layout_arguments.h"
+#include "reports/treelayout/tree_layout_dialog.h"
+#include "reports/treelayout/tree_layout_report.h"
+
+#include <fstream>
+#include <memory>
+
+void RegisterTreeLayoutReports(ReportRegistry &registry) {
+    // The batch tool's --items file, read with the flags and used when the
+    // pages are written.
+    auto itemsPath = std::make_shared<std::string>();
+    ReportEntry entry;
+    entry.askOptions = [](QWidget *parent, const QString &caption, bool, ReportInput &input,
+                          bool &exportText) {
+        exportText = false;
+        if (!PlacedExtent(*input.tree)) {
+            MessageBox(parent, QStringLiteral("No families in tree."),
+                       QStringLiteral("Print tree layout"), PromptIcon::Information,
+                       PromptButtons::Ok, PromptAnswer::Ok);
+            return false;
+        }
+        return AskTreeLayoutOptions(parent, caption, input.options->treeLayout);
+    };
+    entry.readOptions = [itemsPath](const std::vector<std::string> &arguments, ReportInput &input,
+                                    std::string &message) {
+        return ReadTreeLayoutArguments(arguments, input.options->treeLayout, *itemsPath, message);
+    };
+    entry.write = [itemsPath](ReportRun &run) {
+        if (itemsPath->empty()) return WriteTreeLayoutReport(run);
+        return WriteTreeLayoutReport(run, [&](const TreeLayout &layout) {
+            std::ofstream out(*itemsPath, std::ios::binary | std::ios::trunc);
+            out << TreeLayoutJson(layout) << '\n';
+            out.close();
+            if (!out && run.Job().Host().prompts)
+                run.Job().Host().prompts->Tell("Unable to write the file " + *itemsPath + ".",
+                                               "Print tree layout", PromptIcon::Exclamation);
+        });
+    };
+    registry.Register(ReportKind::TreeLayout, std::move(entry));
+}

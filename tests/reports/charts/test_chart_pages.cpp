@@ -1,0 +1,241 @@
+// The grid of pages a chart is printed on: how many, their margins, which
+// items show on which page with and without inside margins, the refusal of
+// charts that would need too many pages, and the clipping of lines.
+#include "chart_fixture.h"
+
+#include "reports/charts/chart_dump.h"
+#include "reports/charts/chart_pages.h"
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+ChartPaper Paper(bool inside) {
+    ChartPaper paper;
+    paper.pageWidth = 1000;
+    paper.pageHeight = 1500;
+    paper.margins = {100, 100, 100, 100};
+    paper.insideMargins = inside;
+    paper.insideX = 50;
+    paper.insideY = 30;
+    return paper;
+}
+
+ChartItemList ItemsReaching(std::int64_t right, std::int64_t bottom) {
+    ChartItemList items;
+    items.AddText(ChartFont::Names, "corner", right - 40, bottom - 20, right, bottom);
+    return items;
+}
+
+}  // namespace
+
+TEST(ChartPages, SmallChartPrintsOnOnePageWithAllMargins) {
+    for (bool inside : {false, true}) {
+        ChartPageGrid grid;
+        std::int64_t needed = 0;
+        ASSERT_EQ(PlanChartPages(ItemsReaching(800, 1300), Paper(inside), grid, needed), PagePlan::Ok);
+        ASSERT_EQ(grid.pages.size(), 1u);
+        const ChartMargins m = grid.pages[0].margins;
+        EXPECT_EQ(m.left, 100);
+        EXPECT_EQ(m.top, 100);
+        EXPECT_EQ(m.right, 100);
+        EXPECT_EQ(m.bottom, 100);
+    }
+}
+
+// Without inside margins, sheets join edge to edge: only the outer edges of
+// the whole grid keep the page setup's margins.
+TEST(ChartPages, TwoByTwoWithoutInsideMarginsKeepsOnlyOuterMargins) {
+    ChartPageGrid grid;
+    std::int64_t needed = 0;
+    ASSERT_EQ(PlanChartPages(ItemsReaching(1500, 2000), Paper(false), grid, needed), PagePlan::Ok);
+    ASSERT_EQ(grid.columns, 2);
+    ASSERT_EQ(grid.rows, 2);
+    ASSERT_EQ(needed, 4);
+    const struct {
+        int column, row;
+        std::int64_t x, y;
+        int left, top, right, bottom;
+    } expected[] = {
+        {0, 0, 0, 0, 100, 100, 0, 0},
+        {1, 0, 1000, 0, 0, 100, 100, 0},
+        {0, 1, 0, 1500, 100, 0, 0, 100},
+        {1, 1, 1000, 1500, 0, 0, 100, 100},
+    };
+    for (std::size_t i = 0; i < 4; ++i) {
+        const ChartPage &p = grid.pages[i];
+        const auto &e = expected[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(p.column, e.column);
+        EXPECT_EQ(p.row, e.row);
+        EXPECT_EQ(p.pageX, e.x);
+        EXPECT_EQ(p.pageY, e.y);
+        EXPECT_EQ(p.margins.left, e.left);
+        EXPECT_EQ(p.margins.top, e.top);
+        EXPECT_EQ(p.margins.right, e.right);
+        EXPECT_EQ(p.margins.bottom, e.bottom);
+    }
+}
+
+TEST(ChartPages, ItemsCrossingPageEdgesShowOnEveryPageTheyTouch) {
+    ChartItemList items;
+    items.AddText(ChartFont::Names, "across", 950, 200, 1050, 220);      // column edge
+    items.AddText(ChartFont::Names, "inside", 960, 200, 999, 220);       // just left of it
+    items.AddText(ChartFont::Names, "corner", 990, 1490, 1010, 1510);    // all four
+    items.AddLine(500, 1400, 500, 1600);                                 // row edge, down
+    items.AddLine(1200, 1700, 1200, 1600);                               // bottom-right only
+    items.AddText(ChartFont::Names, "far", 1450, 1950, 1500, 2000);
+    ChartPageGrid grid;
+    std::int64_t needed = 0;
+    const ChartPaper paper = Paper(false);
+    ASSERT_EQ(PlanChartPages(items, paper, grid, needed), PagePlan::Ok);
+    const std::vector<std::vector<int>> expected = {{0, 1}, {0}, {0, 1, 2, 3}, {0, 2}, {3}, {3}};
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(PagesOfItem(items.Items()[i], grid, paper), expected[i]) << i;
+}
+
+// With inside margins every sheet keeps its margins and neighbours share a
+// strip as wide as the widest character, so a text cut at one sheet's edge
+// is whole on the next.
+TEST(ChartPages, InsideMarginsOverlapSoCutTextsAreWholeOnANeighbour) {
+    const ChartPaper paper = Paper(true);
+    ChartPageGrid grid;
+    std::int64_t needed = 0;
+    ASSERT_EQ(PlanChartPages(ItemsReaching(1700, 2900), paper, grid, needed), PagePlan::Ok);
+    // Steps of 1000 - 200 - 50 and 1500 - 200 - 30.
+    EXPECT_EQ(grid.columns, 3);
+    EXPECT_EQ(grid.rows, 3);
+    EXPECT_EQ(grid.pages[1].pageX, 750);
+    EXPECT_EQ(grid.pages[3].pageY, 1270);
+    for (const ChartPage &p : grid.pages) {
+        EXPECT_EQ(p.margins.left, 100);
+        EXPECT_EQ(p.margins.bottom, 100);
+    }
+    const ChartArea first = VisibleArea(grid.pages[0], paper);
+    const ChartArea second = VisibleArea(grid.pages[1], paper);
+    EXPECT_EQ(first.right - second.left, 50);
+
+    // Page assignment: the shared strip [850, 900) shows on both sheets.
+    const struct {
+        std::int32_t left, right;
+        std::vector<int> pages;
+    } strip[] = {{800, 840, {0}}, {860, 890, {0, 1}}, {880, 920, {0, 1}}, {905, 950, {1}},
+                 {1550, 1640, {1, 2}}};
+    for (const auto &c : strip) {
+        ChartItem item;
+        item.x1 = c.left;
+        item.x2 = c.right;
+        item.y1 = 300;
+        item.y2 = 320;
+        EXPECT_EQ(PagesOfItem(item, grid, paper), c.pages) << c.left;
+    }
+
+    // Every text up to the overlap's size, wherever it stands, is whole on a page.
+    for (std::int64_t x = 700; x < 1000; x += 7) {
+        ChartItem item;
+        item.x1 = std::int32_t(x);
+        item.x2 = std::int32_t(x + 45);
+        item.y1 = 300;
+        item.y2 = 320;
+        bool whole = false;
+        for (const ChartPage &p : grid.pages) {
+            const ChartArea a = VisibleArea(p, paper);
+            whole = whole || (item.x1 >= a.left && item.x2 <= a.right && item.y1 >= a.top &&
+                              item.y2 <= a.bottom);
+        }
+        EXPECT_TRUE(whole) << x;
+    }
+    // Without the overlap some of them are cut on both sheets.
+    ChartPaper joined = Paper(false);
+    ASSERT_EQ(PlanChartPages(ItemsReaching(1700, 2900), joined, grid, needed), PagePlan::Ok);
+    ChartItem cut;
+    cut.x1 = 980;
+    cut.x2 = 1020;
+    cut.y1 = 300;
+    cut.y2 = 320;
+    EXPECT_EQ(PagesOfItem(cut, grid, joined).size(), 2u);
+}
+
+TEST(ChartPages, TooManyPagesOrNoRoomAreRefused) {
+    ChartPageGrid grid;
+    std::int64_t needed = 0;
+    // 3000 sheets wide and 2 high.
+    EXPECT_EQ(PlanChartPages(ItemsReaching(2'999'500, 2000), Paper(false), grid, needed),
+              PagePlan::TooManyPages);
+    EXPECT_EQ(needed, 6000);
+    EXPECT_TRUE(grid.pages.empty());
+    EXPECT_EQ(PlanChartPages(ItemsReaching(2'147'000'000, 2'147'000'000), Paper(true), grid, needed),
+              PagePlan::TooManyPages);
+    EXPECT_EQ(PlanChartPages(ItemsReaching(4'999'500, 1000), Paper(false), grid, needed), PagePlan::Ok);
+    EXPECT_EQ(needed, 5000);
+
+    // An overlap as wide as the room left would step by nothing.
+    ChartPaper paper = Paper(true);
+    paper.insideX = 800;
+    EXPECT_EQ(PlanChartPages(ItemsReaching(1500, 1000), paper, grid, needed), PagePlan::NoRoom);
+}
+
+TEST(ChartPages, MarginsNeverGoBelowThePrintingOffset) {
+    ChartPaper paper = Paper(false);
+    paper.offsetX = 30;
+    paper.offsetY = 40;
+    ChartPageGrid grid;
+    std::int64_t needed = 0;
+    ASSERT_EQ(PlanChartPages(ItemsReaching(1500, 2000), paper, grid, needed), PagePlan::Ok);
+    const ChartMargins m = grid.pages[3].margins;
+    EXPECT_EQ(m.left, 30);
+    EXPECT_EQ(m.top, 40);
+    EXPECT_EQ(m.right, 100);
+}
+
+TEST(ChartPages, CohenSutherlandClipsToTheBox) {
+    const ClipBox box{0, 0, 99, 49};
+    using Ends = std::array<std::int64_t, 4>;
+    const struct {
+        Ends in;
+        std::optional<Ends> out;
+    } cases[] = {
+        {{10, 10, 20, 20}, Ends{10, 10, 20, 20}},                 // inside: accepted whole
+        {{-50, 10, 150, 10}, Ends{0, 10, 99, 10}},                // through both sides
+        {{50, -100, 50, 100}, Ends{50, 0, 50, 49}},               // top to bottom
+        {{-10, -10, -5, 100}, std::nullopt},                      // all left
+        {{200, 0, 300, 0}, std::nullopt},                         // all right
+        {{-20, 0, 100, 60}, Ends{0, 10, 78, 49}},                 // crosses left and bottom
+        {{150, 60, 250, 70}, std::nullopt},                       // right and below
+        {{-4'000'000'000, 20, 4'000'000'000, 20}, Ends{0, 20, 99, 20}},  // far beyond 32 bits
+    };
+    for (const auto &c : cases) {
+        const auto clipped = ClipSegment(c.in[0], c.in[1], c.in[2], c.in[3], box);
+        EXPECT_EQ(clipped, c.out) << c.in[0] << "," << c.in[1] << " " << c.in[2] << "," << c.in[3];
+    }
+}
+
+TEST_F(ChartTree, ItemDumpListsPositionsExtentsAndPages) {
+    Person *root = AddPerson(1, "Root", "A");
+    AddFamily(root, nullptr, {AddPerson(1, "Kid", "A")});
+    ChartRequest request = Request(true);
+    request.title = "T\xe9st \"q\"";
+    const ChartLayout layout = Layout(*root, request);
+    ChartPaper paper = Paper(false);
+    paper.margins.top = 50;  // as the layout was given
+    ChartPageGrid grid;
+    std::int64_t needed = 0;
+    ASSERT_EQ(PlanChartPages(layout.items, paper, grid, needed), PagePlan::Ok);
+    const auto json = nlohmann::json::parse(ChartItemsJson(layout, &grid, &paper));
+    EXPECT_EQ(json["truncated"], false);
+    EXPECT_EQ(json["pages"].size(), 1u);
+    ASSERT_EQ(json["items"].size(), layout.items.Size());
+    const auto &title = json["items"].back();
+    EXPECT_EQ(title["text"], "T\u00e9st \"q\"");
+    EXPECT_EQ(title["font"], "title");
+    EXPECT_EQ(title["x"], 100);
+    EXPECT_EQ(title["y"], 50);
+    EXPECT_EQ(title["right"], 100 + 10 * 8);
+    EXPECT_EQ(title["pages"], nlohmann::json::array({0}));
+    std::size_t firstLine = 0;
+    while (layout.items.Items()[firstLine].IsText()) ++firstLine;
+    const auto &line = json["items"][firstLine];
+    EXPECT_EQ(line["kind"], "line");
+    EXPECT_EQ(line["x1"], layout.items.Items()[firstLine].x1);
+    EXPECT_EQ(line["y2"], layout.items.Items()[firstLine].y2);
+}
