@@ -40,7 +40,7 @@ void MainWindow::ReportCommand(bool print) {
     host.owner = this;
     host.job = &app_.printJob;
     host.registry = &app_.reports;
-    host.input = {&app_.tree, &app_.options.tree, &app_.model, &app_.timeline};
+    host.input = {&app_.tree, &app_.options.tree, &app_.model, &app_.timeline, files_.get()};
     host.setBusy = [this](bool on) { SetBusy(on); };
     RunReportCommand(host, print);
 }

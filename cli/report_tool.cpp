@@ -85,7 +85,7 @@ int RunReportTool(int argc, char **argv, const ReportRegistry &registry) {
     if (timelineResult != kTimelineRead && kind->kind == ReportKind::Timeline)
         std::cerr << "tarvish-cli: " << ReadTimelineMessage(timelineResult, timelinePath) << '\n';
 
-    ReportInput input{&session.tree, &options.tree, &model, &timeline};
+    ReportInput input{&session.tree, &options.tree, &model, &timeline, &session.files};
     if (entry->readOptions) {
         std::string message;
         if (!entry->readOptions(reportArguments, input, message)) return Usage(message);

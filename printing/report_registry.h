@@ -15,6 +15,7 @@ class FamilyTree;
 class PrintJob;
 class QString;
 class QWidget;
+class TreeFiles;
 struct ModelContext;
 struct TimelineEvents;
 struct TreeOptions;
@@ -44,6 +45,9 @@ struct ReportInput {
     TreeOptions *options = nullptr;
     const ModelContext *model = nullptr;
     const TimelineEvents *timeline = nullptr;  // the events file's lists, when read
+    // Where records' attached objects are read from; none: reports print
+    // without them.
+    TreeFiles *files = nullptr;
 };
 
 // One run of a report, given to its writer.

@@ -3,6 +3,7 @@
 void RegisterTreeLayoutReports(ReportRegistry &);
 void RegisterChartsReports(ReportRegistry &);
 void RegisterTimelineReports(ReportRegistry &);
+void RegisterDetailsReports(ReportRegistry &);
 
 // Each group of reports adds its Register call here as it is written; until
 // then its kinds are offered disabled.
@@ -10,4 +11,5 @@ void RegisterBuiltInReports(ReportRegistry &registry) {
     RegisterTreeLayoutReports(registry);
     RegisterChartsReports(registry);
     RegisterTimelineReports(registry);
+    RegisterDetailsReports(registry);
 }

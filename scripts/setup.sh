@@ -9,6 +9,7 @@ packages=(
   fonts-liberation fonts-dejavu-core
   python3 nlohmann-json3-dev
   desktop-file-utils appstream shared-mime-info
+  poppler-utils
 )
 
 missing=()

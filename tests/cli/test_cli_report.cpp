@@ -158,9 +158,10 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
-        QTest::newRow("not yet written")
-            << QStringList{u"index"_s, kTree, u"--pdf"_s, u"x.pdf"_s} << 1
-            << u"tarvish-cli: the index report does not exist yet\n"_s;
+        // The report program's own refusal of its flags comes back whole.
+        QTest::newRow("report flags refused")
+            << QStringList{u"census"_s, kTree, u"--pdf"_s, u"x.pdf"_s} << 2
+            << u"tarvish-cli: census needs --date DATE (see tarvish-cli --help)\n"_s;
         QTest::newRow("chart as text")
             << QStringList{u"descendants"_s, kTree, u"--text"_s, u"x.txt"_s} << 2
             << u"tarvish-cli: the descendants report prints pages only and cannot be written as text\n"_s;

@@ -60,6 +60,8 @@ public:
     bool end() override { return true; }
     void updateState(const QPaintEngineState &) override {}
     void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+    // Lines and rules: the base class would hand them back and forth forever.
+    void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
     void drawTextItem(const QPointF &p, const QTextItem &item) override {
         drawn.push_back({painter()->transform().map(p), item.text()});
     }

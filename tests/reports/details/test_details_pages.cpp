@@ -1,0 +1,251 @@
+// The detail reports on pages: the preview's recorded pages (the code at
+// the right margin, the surname centred, a second marriage aligned after
+// the name, the footer), PDF files of large records and of pages too small
+// for a heading, and attached objects printed with the notes.
+#include "../../printing/preview_driver.h"
+#include "../../printing/print_fixture.h"
+#include "details_fixture.h"
+
+#include "objects/attached_object.h"
+#include "printing/printer_selection.h"
+#include "reports/details/details_writer.h"
+
+#include <QBuffer>
+#include <QPrinter>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kDpi = 300;
+
+int PdfPages(const QString &path) {
+    QProcess info;
+    info.start(u"pdfinfo"_s, {path});
+    if (!info.waitForFinished(30000)) return -1;
+    for (const QByteArray &line : info.readAllStandardOutput().split('\n'))
+        if (line.startsWith("Pages:")) return line.mid(6).trimmed().toInt();
+    return -1;
+}
+
+int PdfImages(const QString &path) {
+    QProcess list;
+    list.start(u"pdfimages"_s, {u"-list"_s, path});
+    if (!list.waitForFinished(30000)) return -1;
+    return int(list.readAllStandardOutput().split('\n').size()) - 3;  // two heading lines, last newline
+}
+
+const DrawnText *Find(const std::vector<DrawnText> &drawn, const QString &text) {
+    for (const DrawnText &d : drawn)
+        if (d.text == text) return &d;
+    return nullptr;
+}
+
+}  // namespace
+
+class TestDetailsPages : public QObject {
+    Q_OBJECT
+
+private:
+    PrinterSelection printer_;
+    QWidget mainWindow_;
+    SilentPrompts prompts_;
+    CountingProgress progress_;
+    QTemporaryDir dir_;
+
+    PrintJobHost Host(const PageSetup &setup) {
+        return {&mainWindow_, &prompts_, &progress_, &printer_, &setup};
+    }
+
+    // A run of the kind to a PDF file; its outcome.
+    ReportOutcome ToPdf(PrintJob &job, ReportKind kind, const ReportEntry &entry, DetailsTree &t,
+                        const QString &path) {
+        job.SetPdfOutputFile(path);
+        return RunReport(job, KindInfo(kind), entry, ReportInput{&t.tree, &t.options, &t.context},
+                         ReportDestination::Printer);
+    }
+
+private slots:
+    void initTestCase() {
+        printer_.Choose(QString(), nullptr);
+        printer_.SetPdfResolution(kDpi);
+    }
+
+    void previewPages() {
+        DetailsTree t;
+        t.BuildFamily();
+        t.options.details.all = 0, t.options.details.range = 1;
+        t.options.details.from.Set("1");
+        t.options.details.to.Set("2");
+        ReportRegistry registry;
+        RegisterDetailsReports(registry);
+        PrintJob job(Host(t.options.pageSetup));
+        std::vector<std::vector<DrawnText>> pages;
+        PreviewDriver driver(job);
+        for (int p = 0; p < 2; ++p)
+            driver.steps.push_back([&](PreviewWindow &w) {
+                CaptureDevice device;
+                pages.push_back(device.Replay(*job.ShownPage()));
+                Click(w, 951);
+            });
+        const ReportOutcome outcome =
+            RunReport(job, KindInfo(ReportKind::FamilyDetails), *registry.Find(ReportKind::FamilyDetails),
+                      ReportInput{&t.tree, &t.options, &t.context}, ReportDestination::Preview);
+        QCOMPARE(outcome, ReportOutcome::Done);
+        QCOMPARE(driver.waits, 2);
+        QCOMPARE(pages.size(), std::size_t(2));
+        const int right = job.PageWidth() - job.MarginRight() - job.OffsetX();
+        const int left = job.MarginLeft() - job.OffsetX();
+        const double middle = (left + right) / 2.0;
+
+        const std::vector<DrawnText> &first = pages[0];
+        const DrawnText *code = Find(first, u"F1"_s);
+        const DrawnText *surname = Find(first, u"SMITH"_s);
+        QVERIFY(code && surname);
+        QCOMPARE(code->at.y(), surname->at.y());
+        // The code ends at the right margin; the surname straddles the middle.
+        QVERIFY2(code->at.x() > middle + (right - middle) * 0.8 && code->at.x() < right,
+                 qPrintable(QString::number(code->at.x())));
+        QVERIFY(surname->at.x() < middle && surname->at.x() > middle - kDpi);
+        for (const QString &heading : {u"Parents"_s, u"Children"_s, u"Family"_s})
+            QVERIFY2(Find(first, heading), qPrintable(heading));
+        // The second marriage starts after "Robert" and before the first
+        // marriage's "= ", which follows "Robert " with its blank.
+        const DrawnText *robert = Find(first, u"Robert "_s);
+        const DrawnText *equals = nullptr;
+        const DrawnText *second = nullptr;
+        for (const DrawnText &d : first) {
+            if (d.text == u"= "_s && robert && d.at.y() == robert->at.y()) equals = &d;
+            if (d.text.startsWith(u" = Ruth WHITE"_s)) second = &d;
+        }
+        QVERIFY(robert && equals && second);
+        QVERIFY(second->at.y() > robert->at.y());
+        QVERIFY(second->at.x() > robert->at.x() && second->at.x() < equals->at.x());
+        // The footer below the bottom margin, with the family's code label.
+        const DrawnText *footer = nullptr;
+        for (const DrawnText &d : first)
+            if (d.text.startsWith(u"[F1]  Rev:"_s)) footer = &d;
+        QVERIFY(footer);
+        QVERIFY(footer->at.y() > job.PageHeight() - job.MarginBottom() - job.OffsetY());
+        QVERIFY(Find(pages[1], u"F2"_s));
+        job.ClosePreview();
+    }
+
+    // Long names, sixty aliases, long notes and two hundred children: a
+    // finished PDF of a bounded number of pages.
+    void largeRecordsToPdf() {
+        if (QStandardPaths::findExecutable(u"pdfinfo"_s).isEmpty()) QSKIP("needs poppler-utils");
+        DetailsTree t;
+        const std::string surname(59, 'W'), forenames(59, 'F');
+        Person *father = t.Add(1, forenames.c_str(), surname.c_str());
+        t.Event(father, 1, "1 Jan 1800", std::string(199, 'p'));
+        for (int i = 0; i < 60; ++i) father->AddAlias("ALIAS" + std::to_string(i), forenames, nullptr);
+        std::string notes;
+        while (notes.size() < 9500) notes += "word\r\n";
+        notes.resize(9500);
+        father->SetNotes(notes);
+        Family *family = t.Marry(father, nullptr);
+        for (int i = 0; i < 200; ++i)
+            t.tree.LinkChild(family, t.Add(1, ("Child" + std::to_string(i)).c_str(), "X"), kAppendPosition);
+        t.options.details.includeAliases = 1;
+        ReportRegistry registry;
+        RegisterDetailsReports(registry);
+        for (ReportKind kind : {ReportKind::FamilyDetails, ReportKind::PersonDetails, ReportKind::Index}) {
+            PrintJob job(Host(t.options.pageSetup));
+            const QString pdf = dir_.filePath(u"large%1.pdf"_s.arg(int(kind)));
+            QCOMPARE(ToPdf(job, kind, *registry.Find(kind), t, pdf), ReportOutcome::Done);
+            const int pages = PdfPages(pdf);
+            QVERIFY2(pages >= 1 && pages < 400, qPrintable(QString::number(pages)));
+        }
+    }
+
+    // Margins that leave less than a section heading needs: every heading
+    // cannot fit anywhere, yet the report ends.
+    void pagesTooSmallForAHeading() {
+        if (QStandardPaths::findExecutable(u"pdfinfo"_s).isEmpty()) QSKIP("needs poppler-utils");
+        DetailsTree t;
+        t.BuildFamily();
+        t.options.pageSetup.topMargin.Set("4.9");
+        t.options.pageSetup.bottomMargin.Set("5.5");
+        ReportRegistry registry;
+        RegisterDetailsReports(registry);
+        PrintJob job(Host(t.options.pageSetup));
+        const QString pdf = dir_.filePath(u"small.pdf"_s);
+        QCOMPARE(ToPdf(job, ReportKind::FamilyDetails, *registry.Find(ReportKind::FamilyDetails), t, pdf),
+                 ReportOutcome::Done);
+        const int pages = PdfPages(pdf);
+        QVERIFY2(pages >= 5 && pages < 200, qPrintable(QString::number(pages)));
+    }
+
+    // Objects marked "Print with notes" are drawn below the record's text;
+    // the others are not.
+    void objectsPrintWithTheNotes() {
+        if (QStandardPaths::findExecutable(u"pdfimages"_s).isEmpty()) QSKIP("needs poppler-utils");
+        DetailsTree t;
+        t.BuildFamily();
+        QImage image(120, 80, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        AttachedObject object;
+        object.description = "The mill";
+        object.mimeType = "image/png";
+        object.fileName = "mill.png";
+        object.bytes = png.toStdString();
+        t.f1->hasObjects = true;
+        t.john->hasObjects = true;
+        int loads = 0;
+        auto entry = [&](bool printed) {
+            ReportEntry e;
+            e.write = [&, printed](ReportRun &run) {
+                DetailsParameters p;
+                p.scope = DetailsScope::Range;
+                p.from = p.to = 1;
+                p.loadObjects = [&, printed](const TreeRecord &record, ObjectListData &list) {
+                    ++loads;
+                    AttachedObject o = object;
+                    o.printWithNotes = printed ? 1 : 0;
+                    o.description = record.IsFamily() ? "The mill" : "John's portrait";
+                    list.objects.push_back(o);
+                    return true;
+                };
+                return WriteFamilyDetails(run, p);
+            };
+            return e;
+        };
+        for (bool printed : {true, false}) {
+            PrintJob job(Host(t.options.pageSetup));
+            const QString pdf = dir_.filePath(u"objects%1.pdf"_s.arg(printed));
+            loads = 0;
+            QCOMPARE(ToPdf(job, ReportKind::FamilyDetails, entry(printed), t, pdf), ReportOutcome::Done);
+            QCOMPARE(loads, 2);  // the father and the family
+            QCOMPARE(PdfImages(pdf), printed ? 2 : 0);
+            QProcess text;
+            text.start(u"pdftotext"_s, {pdf, u"-"_s});
+            QVERIFY(text.waitForFinished(30000));
+            const QByteArray words = text.readAllStandardOutput();
+            QCOMPARE(words.contains("The mill"), printed);
+            QCOMPARE(words.contains("portrait"), printed);
+        }
+        // Text export prints no objects and asks for none.
+        loads = 0;
+        QTemporaryDir dir;
+        PrintJob job(Host(t.options.pageSetup));
+        job.SetTextExportEnabled(true);
+        QVERIFY(job.OpenTextFile(dir.filePath(u"o.txt"_s)));
+        QCOMPARE(RunReport(job, KindInfo(ReportKind::FamilyDetails), entry(true),
+                           ReportInput{&t.tree, &t.options, &t.context}, ReportDestination::TextFile),
+                 ReportOutcome::Done);
+        QFile file(dir.filePath(u"o.txt"_s));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(!file.readAll().contains("The mill"));
+    }
+};
+
+QTEST_MAIN(TestDetailsPages)
+#include "test_details_pages.moc"
