@@ -35,7 +35,7 @@ const CliCommand kCommands[] = {
     {"on-this-day", "TREE.TRE DAY MONTH",
      "the events that fell on a day of a month in any year, in date order", RunOnThisDay},
     {"report", "KIND TREE.TRE (--text OUT.TXT | --pdf OUT.PDF) [--options FILE.OPT] [options of that report]",
-     "print a report to a text file or a PDF file (KIND: family-details, person-details, index, tree-layout, descendants, ancestors, timeline, census)",
+     "print a report to a text file or a PDF file (KIND: family-details, person-details, index, tree-layout, descendants, ancestors, timeline, census; tarvish-cli report --help lists the options of each)",
      RunReport},
 };
 

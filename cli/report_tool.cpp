@@ -19,13 +19,25 @@
 namespace {
 
 int Usage(const std::string &message) {
-    std::cerr << "tarvish-cli: " << message << " (see tarvish-cli --help)\n";
+    std::cerr << "tarvish-cli: " << message << " (see tarvish-cli report --help)\n";
     return 2;
 }
 
 }  // namespace
 
 int RunReportTool(int argc, char **argv, const ReportRegistry &registry) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "help") == 0)) {
+        std::cout << "Usage: tarvish-cli report KIND TREE.TRE (--text OUT.TXT | --pdf OUT.PDF) "
+                     "[--options FILE.OPT] [options of that report]\n"
+                     "Options not given take their defaults, not the stored ones.\n\nKinds:\n";
+        for (const ReportKindInfo &info : ReportKinds()) {
+            const ReportEntry *entry = registry.Find(info.kind);
+            std::cout << "  " << info.batchName << (info.canExport ? "" : " (--pdf only)") << '\n'
+                      << "      " << (!entry ? "not available" : *entry->batchUsage ? entry->batchUsage : "no options")
+                      << '\n';
+        }
+        return 0;
+    }
     if (argc < 3) return Usage("report needs KIND and TREE.TRE");
     const ReportKindInfo *kind = FindKindByBatchName(argv[1]);
     if (!kind) return Usage(std::string("unknown report kind '") + argv[1] + "'");

@@ -88,6 +88,8 @@ struct ReportEntry {
     // returns whether the last page holds something (false after a final
     // page break).
     std::function<bool(ReportRun &run)> write;
+    // The batch options readOptions takes, for the batch tool's help.
+    const char *batchUsage = "";
 };
 
 class ReportRegistry {

@@ -231,6 +231,10 @@ ReportEntry ChartReportEntry(bool descendants, std::shared_ptr<ChartRunState> st
                                              ReportInput &input, std::string &message) {
         return ReadChartArguments(arguments, descendants, input, *state, message);
     };
+    entry.batchUsage =
+        "--person CODE [--generations N] [--title TEXT] [--items OUT.json] [--no-codes] "
+        "[--no-child-surnames] [--no-birth] [--no-baptism] [--no-death] [--no-burial] [--user1] "
+        "[--user2] [--no-marriage] [--no-divorce] [--no-wrap-surnames] [--no-inside-margins]";
     entry.write = [descendants, state](ReportRun &run) {
         return WriteChart(run, descendants, *state);
     };

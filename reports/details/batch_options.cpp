@@ -145,8 +145,9 @@ bool ReadCensusArguments(const Arguments &arguments, const FamilyTree &tree,
             }
             options.date.Set(value);
             dated = true;
-        } else if (a == "--codes") {
-            options.includePersonCodes = 1;
+        } else if (a == "--codes" || a == "--no-codes") {
+            // Codes are on by default in the census, so only --no-codes changes them.
+            options.includePersonCodes = a == "--codes" ? 1 : 0;
         } else if (a == "--aliases") {
             options.includeAliases = 1;
         } else if (a == "--notes") {

@@ -62,6 +62,8 @@ ReportEntry FamilyDetailsEntry() {
         return ReadDetailsArguments(arguments, true, *input.tree, input.options->details, person,
                                     message);
     };
+    entry.batchUsage =
+        "[--all | --range FROM-TO] [--codes] [--aliases] [--details-everywhere]";
     entry.write = [](ReportRun &run) {
         DetailsParameters p = FamilyDetailsParameters(run.Input().options->details);
         p.loadObjects = ObjectsOf(run);
@@ -92,6 +94,8 @@ ReportEntry PersonDetailsEntry() {
         return ReadDetailsArguments(arguments, false, *input.tree, input.options->details,
                                     chosen->code, message);
     };
+    entry.batchUsage =
+        "[--all | --range FROM-TO | --person CODE] [--codes] [--aliases]";
     entry.write = [chosen](ReportRun &run) {
         DetailsParameters p = PersonDetailsParameters(run.Input().options->details);
         p.person = chosen->code;
@@ -114,6 +118,9 @@ ReportEntry IndexEntry() {
     entry.readOptions = [](const Arguments &arguments, ReportInput &input, std::string &message) {
         return ReadIndexArguments(arguments, input.options->index, message);
     };
+    entry.batchUsage =
+        "[--by-name | --by-code] [--families] [--persons] [--family-person-codes] "
+        "[--marriage-details] [--person-codes] [--birth-details] [--death-details] [--index-aliases]";
     entry.write = [](ReportRun &run) {
         return WriteIndex(run, IndexParametersFrom(run.Input().options->index));
     };
@@ -134,6 +141,8 @@ ReportEntry CensusEntry() {
         return ReadCensusArguments(arguments, *input.tree, input.model->dates, input.options->census,
                                    message);
     };
+    entry.batchUsage =
+        "--date DATE [--all | --range FROM-TO] [--no-codes] [--aliases] [--notes] [--family-per-page]";
     entry.write = [](ReportRun &run) {
         const TreeOptions &options = *run.Input().options;
         std::string message;

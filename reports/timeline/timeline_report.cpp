@@ -200,6 +200,9 @@ void RegisterTimelineReports(ReportRegistry &registry) {
         *title = chosen;
         return true;
     };
+    entry.batchUsage =
+        "[--all | --range FROM-TO] [--dates all|within|FROM..TO] [--no-codes] [--no-events] "
+        "[--title TEXT]";
     entry.write = [title](ReportRun &run) {
         const std::string chosen =
             title->value_or(run.Input().model->labels.Get(ReportLabel::Timeline));

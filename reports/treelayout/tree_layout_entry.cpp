@@ -33,6 +33,11 @@ void RegisterTreeLayoutReports(ReportRegistry &registry) {
                                     std::string &message) {
         return ReadTreeLayoutArguments(arguments, input.options->treeLayout, *itemsPath, message);
     };
+    entry.batchUsage =
+        "[--pages-wide N] [--pages-tall N] [--line-spacing X] "
+        "[--names father-surname|both-surnames|full-names] [--items OUT.json] [--[no-]family-code] "
+        "[--[no-]marriage-details] [--[no-]children-icons] [--[no-]female-lines-dotted] "
+        "[--[no-]keep-aspect-ratio]";
     entry.write = [itemsPath](ReportRun &run) {
         if (itemsPath->empty()) return WriteTreeLayoutReport(run);
         return WriteTreeLayoutReport(run, [&](const TreeLayout &layout) {

@@ -161,13 +161,13 @@ private slots:
         // The report program's own refusal of its flags comes back whole.
         QTest::newRow("report flags refused")
             << QStringList{u"census"_s, kTree, u"--pdf"_s, u"x.pdf"_s} << 2
-            << u"tarvish-cli: census needs --date DATE (see tarvish-cli --help)\n"_s;
+            << u"tarvish-cli: census needs --date DATE (see tarvish-cli report --help)\n"_s;
         QTest::newRow("chart as text")
             << QStringList{u"descendants"_s, kTree, u"--text"_s, u"x.txt"_s} << 2
             << u"tarvish-cli: the descendants report prints pages only and cannot be written as text\n"_s;
         QTest::newRow("unknown kind")
             << QStringList{u"letters"_s, kTree, u"--text"_s, u"x.txt"_s} << 2
-            << u"tarvish-cli: unknown report kind 'letters' (see tarvish-cli --help)\n"_s;
+            << u"tarvish-cli: unknown report kind 'letters' (see tarvish-cli report --help)\n"_s;
     }
     void tarvishCliHandsTheCommandOver() {
         QFETCH(QStringList, arguments);
@@ -186,6 +186,23 @@ private slots:
         QCOMPARE(cli.exitCode(), status);
         QCOMPARE(QString::fromUtf8(cli.readAllStandardError()), message);
         QVERIFY(cli.readAllStandardOutput().isEmpty());
+    }
+
+    // Each kind with the options its report reads, from the real program's registry.
+    void helpListsTheOptionsOfEachReport() {
+        QProcess cli;
+        cli.start(QStringLiteral(TARVISH_CLI), QStringList{u"report"_s, u"--help"_s});
+        QVERIFY(cli.waitForFinished(30000));
+        QCOMPARE(cli.exitCode(), 0);
+        const QString help = QString::fromUtf8(cli.readAllStandardOutput());
+        for (const QString &expected :
+             {u"  family-details\n      [--all | --range FROM-TO]"_s, u"  index\n      [--by-name | --by-code]"_s,
+              u"  tree-layout (--pdf only)\n      [--pages-wide N]"_s,
+              u"  descendants (--pdf only)\n      --person CODE"_s,
+              u"  ancestors (--pdf only)\n      --person CODE"_s, u"  timeline\n      [--all"_s,
+              u"  census\n      --date DATE"_s, u"  person-details\n      [--all"_s})
+            QVERIFY2(help.contains(expected), qPrintable(expected));
+        QVERIFY(!help.contains(u"not available"_s));
     }
 };
 

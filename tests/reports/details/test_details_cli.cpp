@@ -187,6 +187,18 @@ private slots:
         QVERIFY(text.contains(" - P3\r\n"));
     }
 
+    // Codes are on by default in the census; --no-codes takes them off.
+    void censusCodesCanBeSwitchedOff() {
+        QTemporaryDir dir;
+        const QString with = dir.filePath(u"with.txt"_s), without = dir.filePath(u"without.txt"_s);
+        QCOMPARE(Cli({u"census"_s, kTree, u"--text"_s, with, u"--date"_s, u"1 Jan 1900"_s}).status, 0);
+        QCOMPARE(Cli({u"census"_s, kTree, u"--text"_s, without, u"--date"_s, u"1 Jan 1900"_s,
+                      u"--no-codes"_s}).status, 0);
+        QVERIFY(ReadAll(with).contains("[P"));
+        QVERIFY(!ReadAll(without).contains("[P"));
+        QVERIFY(ReadAll(without).contains("Parents\r\n"));
+    }
+
     void indexDefaultsToBothIndexesByName() {
         QTemporaryDir dir;
         const QString out = dir.filePath(u"i.txt"_s);

@@ -105,7 +105,7 @@ private slots:
         QFETCH(QString, message);
         Cli cli;
         QCOMPARE(cli.Run(QStringList{u"report"_s, u"timeline"_s, kTree, u"--text"_s, cli.dir.filePath(u"x.txt"_s)} + flags), 2);
-        QCOMPARE(cli.error, u"tarvish-cli: "_s + message + u" (see tarvish-cli --help)\n"_s);
+        QCOMPARE(cli.error, u"tarvish-cli: "_s + message + u" (see tarvish-cli report --help)\n"_s);
         QVERIFY(!QFile::exists(cli.dir.filePath(u"x.txt"_s)));
     }
 
