@@ -7,10 +7,20 @@
 namespace text_export {
 
 std::string Paragraph(int indentChars, std::string_view text) {
-    std::string line(std::size_t(std::max(0, indentChars)), ' ');
-    line += text;
-    line += kLineEnd;
-    return line;
+    // A line break inside the text (a note's CR LF) starts the next line at
+    // the same indent, as the printed page does, and with the file's own line end.
+    const std::string indent(std::size_t(std::max(0, indentChars)), ' ');
+    std::string lines;
+    while (true) {
+        const std::size_t end = text.find_first_of("\r\n");
+        const std::string_view line = text.substr(0, end);
+        if (!line.empty()) lines += indent;
+        lines += line;
+        lines += kLineEnd;
+        if (end == std::string_view::npos) return lines;
+        const bool crlf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
+        text.remove_prefix(end + (crlf ? 2 : 1));
+    }
 }
 
 std::string TabbedLine(int indentChars, std::span<const int> tabs, std::string_view text) {

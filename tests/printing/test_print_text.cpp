@@ -79,6 +79,13 @@ const std::vector<Case> &Cases() {
              j.ReportParagraph("a\xe9\r\nb");
          },
          "a\xe9\r\nb\r\n"},
+        // The lines of a note keep the indent; an empty line gets no spaces,
+        // and a lone LF or CR ends a line like CR LF.
+        {[](PrintJob &j) {
+             j.ReportSetIndent(0.2, 0);
+             j.ReportParagraph("first\r\nsecond\r\n\r\nthird\nfourth\rfifth\r\n");
+         },
+         "    first\r\n    second\r\n\r\n    third\r\n    fourth\r\n    fifth\r\n\r\n"},
         {[](PrintJob &j) {
              j.ReportParagraph("one");
              j.ReportPageBreak();
