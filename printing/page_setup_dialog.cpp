@@ -149,20 +149,8 @@ PageSetupDialog::PageSetupDialog(QWidget *parent, PageSetup &setup,
     footerLayout->addWidget(textLabel, 1, 0);
     footerLayout->addWidget(footerText_, 1, 1);
 
-    QPushButton *ok = NumberedButton(nullptr, 1, QStringLiteral("OK"));
-    ok->setDefault(true);
-    ok->setToolTip(QStringLiteral("Keep these settings"));
-    QPushButton *cancel = NumberedButton(nullptr, 2, QStringLiteral("Cancel"));
-    cancel->setToolTip(QStringLiteral("Close without changes (Esc)"));
-    QPushButton *help = NumberedButton(nullptr, 998, QStringLiteral("&Help"));
-    connect(ok, &QPushButton::clicked, this, &PageSetupDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &PageSetupDialog::reject);
-    connect(help, &QPushButton::clicked, this, [] { ShowHelp(kHelpContext); });
-    auto *buttons = new QVBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
-    buttons->addStretch();
+    const ButtonColumn column = OkCancelHelpColumn(this, kHelpContext, QStringLiteral("Keep these settings"),
+                                                QStringLiteral("Close without changes (Esc)"));
 
     auto *left = new QVBoxLayout;
     left->addWidget(marginBox);
@@ -172,7 +160,7 @@ PageSetupDialog::PageSetupDialog(QWidget *parent, PageSetup &setup,
     left->addLayout(lower);
     auto *layout = new QHBoxLayout(this);
     layout->addLayout(left, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(column.layout);
     // Tab order follows the fields' order in the settings.
     setTabOrder(margins_[0], margins_[1]);
     setTabOrder(margins_[1], margins_[2]);
@@ -182,7 +170,7 @@ PageSetupDialog::PageSetupDialog(QWidget *parent, PageSetup &setup,
     setTabOrder(mmRadio_, include_);
     setTabOrder(include_, date_);
     setTabOrder(date_, footerText_);
-    setTabOrder(footerText_, ok);
+    setTabOrder(footerText_, column.ok);
     margins_[0]->setFocus();
 }
 

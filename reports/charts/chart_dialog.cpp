@@ -99,20 +99,8 @@ ChartOptionsDialog::ChartOptionsDialog(QWidget *parent, const QString &caption, 
     titleRow->addWidget(titleLabel);
     titleRow->addWidget(title_, 1);
 
-    QPushButton *ok = NumberedButton(nullptr, 1, QStringLiteral("OK"));
-    ok->setDefault(true);
-    ok->setToolTip(QStringLiteral("Print the chart with these settings"));
-    QPushButton *cancel = NumberedButton(nullptr, 2, QStringLiteral("Cancel"));
-    cancel->setToolTip(QStringLiteral("Close without printing (Esc)"));
-    QPushButton *help = NumberedButton(nullptr, 998, QStringLiteral("&Help"));
-    connect(ok, &QPushButton::clicked, this, &ChartOptionsDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &ChartOptionsDialog::reject);
-    connect(help, &QPushButton::clicked, this, [] { ShowHelp(kHelpContext); });
-    auto *buttons = new QVBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
-    buttons->addStretch();
+    const ButtonColumn column = OkCancelHelpColumn(this, kHelpContext, QStringLiteral("Print the chart with these settings"),
+                                                QStringLiteral("Close without printing (Esc)"));
 
     auto *left = new QVBoxLayout;
     left->addWidget(show);
@@ -120,7 +108,7 @@ ChartOptionsDialog::ChartOptionsDialog(QWidget *parent, const QString &caption, 
     left->addLayout(titleRow);
     auto *layout = new QHBoxLayout(this);
     layout->addLayout(left, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(column.layout);
 
     // Tab order follows the options' order, then the title.
     QWidget *previous = checks_[0];
@@ -130,7 +118,7 @@ ChartOptionsDialog::ChartOptionsDialog(QWidget *parent, const QString &caption, 
     }
     setTabOrder(previous, expandTo_);
     setTabOrder(expandTo_, title_);
-    setTabOrder(title_, ok);
+    setTabOrder(title_, column.ok);
     checks_[0]->setFocus();
 }
 

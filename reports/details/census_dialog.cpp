@@ -5,7 +5,7 @@
 #include "model/family_tree.h"
 #include "persist/tree_options.h"
 #include "reports/details/details_parameters.h"
-#include "reports/details/dialog_buttons_column.h"
+#include "guicommon/dialog_buttons.h"
 #include "reports/details/scope_controls.h"
 
 #include <QCheckBox>
@@ -62,7 +62,9 @@ CensusDialog::CensusDialog(QWidget *parent, const QString &caption, bool preview
     left->addStretch();
     auto *layout = new QHBoxLayout(this);
     layout->addLayout(left, 1);
-    layout->addLayout(ReportDialogButtons(this, kHelpContext));
+    layout->addLayout(OkCancelHelpColumn(this, kHelpContext, QStringLiteral("Print with these settings"),
+                                         QStringLiteral("Close without printing (Esc)"))
+                          .layout);
     scope_->AllRadio()->setFocus();
 }
 

@@ -2,7 +2,7 @@
 
 #include "model/family_tree.h"
 #include "persist/tree_options.h"
-#include "reports/details/dialog_buttons_column.h"
+#include "guicommon/dialog_buttons.h"
 #include "reports/details/scope_controls.h"
 
 #include <QCheckBox>
@@ -53,7 +53,10 @@ DetailsDialog::DetailsDialog(QWidget *parent, const QString &caption, bool previ
     left->addStretch();
     auto *layout = new QHBoxLayout(this);
     layout->addLayout(left, 1);
-    layout->addLayout(ReportDialogButtons(this, familyDetails ? kFamilyHelp : kPersonHelp));
+    layout->addLayout(OkCancelHelpColumn(this, familyDetails ? kFamilyHelp : kPersonHelp,
+                                         QStringLiteral("Print with these settings"),
+                                         QStringLiteral("Close without printing (Esc)"))
+                          .layout);
     scope_->AllRadio()->setFocus();
 }
 

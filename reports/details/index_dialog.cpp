@@ -1,7 +1,7 @@
 #include "reports/details/index_dialog.h"
 
 #include "persist/tree_options.h"
-#include "reports/details/dialog_buttons_column.h"
+#include "guicommon/dialog_buttons.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -71,7 +71,9 @@ IndexDialog::IndexDialog(QWidget *parent, const QString &caption, bool preview,
     left->addWidget(export_);
     auto *layout = new QHBoxLayout(this);
     layout->addLayout(left, 1);
-    layout->addLayout(ReportDialogButtons(this, kHelpContext));
+    layout->addLayout(OkCancelHelpColumn(this, kHelpContext, QStringLiteral("Print with these settings"),
+                                         QStringLiteral("Close without printing (Esc)"))
+                          .layout);
     connect(families_, &QCheckBox::toggled, this, &IndexDialog::Follow);
     connect(people_, &QCheckBox::toggled, this, &IndexDialog::Follow);
     Follow();

@@ -113,15 +113,6 @@ TimelineDialog::TimelineDialog(QWidget *parent, const QString &caption, bool pre
     else if (options.eventsAll) datesAll_->setChecked(true);
     else datesWithin_->setChecked(true);
 
-    QPushButton *ok = NumberedButton(this, 1, QStringLiteral("OK"));
-    ok->setDefault(true);
-    ok->setToolTip(QStringLiteral("Go on with these settings (Enter)"));
-    QPushButton *cancel = NumberedButton(this, 2, QStringLiteral("Cancel"));
-    cancel->setToolTip(QStringLiteral("Close without printing (Esc)"));
-    QPushButton *help = NumberedButton(this, 998, QStringLiteral("&Help"));
-    connect(ok, &QPushButton::clicked, this, &TimelineDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &TimelineDialog::reject);
-    connect(help, &QPushButton::clicked, this, [] { ShowHelp(kHelpContext); });
 
     for (QRadioButton *radio : {all_, selection_, range_, datesAll_, datesWithin_, datesRange_})
         connect(radio, &QRadioButton::toggled, this, &TimelineDialog::UpdateEnabling);
@@ -140,14 +131,11 @@ TimelineDialog::TimelineDialog(QWidget *parent, const QString &caption, bool pre
     left->addWidget(codes_);
     left->addWidget(events_);
     left->addWidget(export_);
-    auto *buttons = new QVBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
-    buttons->addStretch();
+    const ButtonColumn column = OkCancelHelpColumn(this, kHelpContext, QStringLiteral("Go on with these settings (Enter)"),
+                                               QStringLiteral("Close without printing (Esc)"));
     auto *layout = new QHBoxLayout(this);
     layout->addLayout(left, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(column.layout);
 }
 
 void TimelineDialog::UpdateEnabling() {

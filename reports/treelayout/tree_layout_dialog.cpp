@@ -113,20 +113,8 @@ TreeLayoutDialog::TreeLayoutDialog(QWidget *parent, const QString &caption,
     pagesLayout->addLayout(pagesRow);
     pagesLayout->addWidget(keepAspect_);
 
-    QPushButton *ok = NumberedButton(nullptr, 1, QStringLiteral("OK"));
-    ok->setDefault(true);
-    ok->setToolTip(QStringLiteral("Print with these options"));
-    QPushButton *cancel = NumberedButton(nullptr, 2, QStringLiteral("Cancel"));
-    cancel->setToolTip(QStringLiteral("Close without printing (Esc)"));
-    QPushButton *help = NumberedButton(nullptr, 998, QStringLiteral("&Help"));
-    connect(ok, &QPushButton::clicked, this, &TreeLayoutDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &TreeLayoutDialog::reject);
-    connect(help, &QPushButton::clicked, this, [] { ShowHelp(kHelpContext); });
-    auto *buttons = new QVBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
-    buttons->addStretch();
+    const ButtonColumn column = OkCancelHelpColumn(this, kHelpContext, QStringLiteral("Print with these options"),
+                                                QStringLiteral("Close without printing (Esc)"));
 
     auto *upper = new QHBoxLayout;
     upper->addWidget(include, 1);
@@ -137,12 +125,12 @@ TreeLayoutDialog::TreeLayoutDialog(QWidget *parent, const QString &caption,
     left->addWidget(exportText);
     auto *layout = new QHBoxLayout(this);
     layout->addLayout(left, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(column.layout);
 
     // Tab order follows the options' order.
     QWidget *order[] = {familyCode_, marriageDetails_, childrenIcons_, lineSpacing_,
                         femaleDotted_, fatherSurname_, bothSurnames_, fullNames_,
-                        pagesWide_, pagesTall_, keepAspect_, ok, cancel, help};
+                        pagesWide_, pagesTall_, keepAspect_, column.ok, column.cancel, column.help};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
     familyCode_->setFocus();
 }
