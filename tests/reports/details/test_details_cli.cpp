@@ -11,6 +11,7 @@
 #include "persist/tree_file.h"
 #endif
 #include "details_fixture.h"
+#include "../../printing/pdf_tools.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -80,14 +81,6 @@ QByteArray InProcess(ReportKind kind, const std::vector<std::string> &flags) {
     return ReadAll(dir.filePath(u"x.txt"_s));
 }
 
-int PdfPages(const QString &path) {
-    QProcess info;
-    info.start(u"pdfinfo"_s, {path});
-    if (!info.waitForFinished(30000)) return -1;
-    for (const QByteArray &line : info.readAllStandardOutput().split('\n'))
-        if (line.startsWith("Pages:")) return line.mid(6).trimmed().toInt();
-    return -1;
-}
 
 QByteArray PdfText(const QString &path) {
     QProcess text;

@@ -4,6 +4,7 @@
 // for a heading, and attached objects printed with the notes.
 #include "../../printing/preview_driver.h"
 #include "../../printing/print_fixture.h"
+#include "../../printing/pdf_tools.h"
 #include "details_fixture.h"
 
 #include "objects/attached_object.h"
@@ -22,14 +23,6 @@ namespace {
 
 constexpr int kDpi = 300;
 
-int PdfPages(const QString &path) {
-    QProcess info;
-    info.start(u"pdfinfo"_s, {path});
-    if (!info.waitForFinished(30000)) return -1;
-    for (const QByteArray &line : info.readAllStandardOutput().split('\n'))
-        if (line.startsWith("Pages:")) return line.mid(6).trimmed().toInt();
-    return -1;
-}
 
 int PdfImages(const QString &path) {
     QProcess list;

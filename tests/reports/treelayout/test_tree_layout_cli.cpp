@@ -6,6 +6,7 @@
 #include "persist/byte_io.h"
 #include "persist/stream.h"
 #include "persist/tree_file.h"
+#include "../../printing/pdf_tools.h"
 #endif
 
 #include <QFile>
@@ -37,15 +38,6 @@ Result Run(const QStringList &arguments) {
             QString::fromUtf8(process.readAllStandardError())};
 }
 
-// The page count pdfinfo reads from the file; -1 when it cannot.
-int PdfPages(const QString &path) {
-    QProcess process;
-    process.start(u"pdfinfo"_s, {path});
-    process.waitForFinished(30000);
-    const QString out = QString::fromUtf8(process.readAllStandardOutput());
-    const QRegularExpressionMatch m = QRegularExpression(u"Pages:\\s+(\\d+)"_s).match(out);
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
-}
 
 // Writes a tree whose placed families span the given canvas rectangle: a
 // grid of boxes, each family's child founding the family to its right.
