@@ -27,17 +27,7 @@ bool SafeSave::Begin(const std::string &target) {
         error_ = errno;
         return false;
     }
-    // Keep the permissions an existing target had; mkstemp makes the file private.
-    struct stat st {};
-    mode_t mode;
-    if (::stat(target.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        mode_t mask = ::umask(0);  // reading the mask means setting it
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    ::fchmod(fd, mode);
+    TakeTargetPermissions(fd, target);
     temporary_ = name.data();
     sink_.AdoptDescriptor(fd);
     return true;
@@ -63,4 +53,17 @@ void SafeSave::Abort() {
     sink_.Close();
     if (!temporary_.empty()) ::unlink(temporary_.c_str());
     temporary_.clear();
+}
+
+void TakeTargetPermissions(int fd, const std::string &target) {
+    struct stat st {};
+    mode_t mode;
+    if (::stat(target.c_str(), &st) == 0) {
+        mode = st.st_mode & 07777;
+    } else {
+        mode_t mask = ::umask(0);  // reading the mask means setting it
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    ::fchmod(fd, mode);
 }

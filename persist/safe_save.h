@@ -29,5 +29,9 @@ private:
     int error_ = 0;
 };
 
+// Gives a temporary file made by mkstemp (private to its owner) the
+// permissions the target has, or those of a new file under the umask.
+void TakeTargetPermissions(int fd, const std::string &target);
+
 // The folder part of a path ("." when it has none).
 std::string FolderOf(const std::string &path);

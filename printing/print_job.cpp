@@ -1,8 +1,11 @@
 #include "printing/print_job.h"
 
+#include "persist/safe_save.h"
+
 #include "guicommon/message_box.h"
 #include "guicommon/qt_text.h"
 #include "model/progress.h"
+#include "persist/safe_save.h"
 #include "persist/tree_options.h"
 #include "printing/file_name_dialog.h"
 #include "printing/preview_window.h"
@@ -48,6 +51,7 @@ QString MakeTemporaryBeside(const QString &target) {
     name.push_back('\0');
     const int fd = ::mkstemp(name.data());
     if (fd < 0) return {};
+    TakeTargetPermissions(fd, ToLocalPath(target));
     ::close(fd);
     return FromLocalPath(name.data());
 }

@@ -22,6 +22,8 @@
 #include <deque>
 #include <functional>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -355,6 +357,35 @@ private slots:
         QCOMPARE(prompts_.told[0].text, "Unable to write the file " + path.toStdString() + ".");
         QCOMPARE(prompts_.told[0].caption, std::string("Print to PDF file"));
         QVERIFY(FilesIn(folder.path()).isEmpty());
+    }
+
+    // A new PDF is readable as any new file under the umask; a replaced one
+    // keeps the permissions it had.
+    void pdfTakesTheUsualPermissions() {
+        QTemporaryDir folder;
+        const mode_t mask = ::umask(022);
+        const QString fresh = folder.filePath(u"fresh.pdf"_s);
+        const QString kept = folder.filePath(u"kept.pdf"_s);
+        QFile old(kept);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.close();
+        QVERIFY(old.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        for (const QString &path : {fresh, kept}) {
+            PrintJob job(Host());
+            prompts_.answers = {PromptAnswer::Yes};  // replace the existing one
+            SetNextFileName(path);
+            QVERIFY(job.StartPrintJob("- Modes"));
+            job.ReportParagraph("text");
+            job.EndJob(true);
+        }
+        ::umask(mask);
+        QCOMPARE(PdfPageCount(ReadAll(kept)), 1);
+        QCOMPARE(QFileInfo(fresh).permissions() & 0x7777, QFile::ReadOwner | QFile::WriteOwner |
+                                                              QFile::ReadUser | QFile::WriteUser |
+                                                              QFile::ReadGroup | QFile::ReadOther);
+        QCOMPARE(QFileInfo(kept).permissions() & 0x7777,
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser |
+                     QFile::ReadGroup);
     }
 
     void abortedPdfLeavesTheOldFile() {
