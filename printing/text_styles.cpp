@@ -95,7 +95,10 @@ QString SubstituteFace(const std::string &faceName) {
 }
 
 int StyleFontHeight(int pointSize, int pixelsPerInchY) {
-    return int(std::lround(double(pixelsPerInchY) / 72.0 * pointSize));
+    // The style keeps the height in 16 bits: a huge size on a fine printer
+    // is held at the largest height instead of wrapping round.
+    const long height = std::lround(double(pixelsPerInchY) / 72.0 * pointSize);
+    return int(std::clamp(height, -32767L, 32767L));
 }
 
 QFont FontFromStyle(const TextStyle &style) {

@@ -69,6 +69,7 @@ private slots:
         QTest::newRow("7 pt at 96") << -7 << 96 << -9;
         QTest::newRow("4 pt at 600") << -4 << 600 << -33;
         QTest::newRow("18 pt at 72") << -18 << 72 << -18;
+        QTest::newRow("2000 pt at 1200 held") << -2000 << 1200 << -32767;
     }
     void fontHeight() {
         QFETCH(int, points);
