@@ -5,7 +5,6 @@
 #include "printing/print_job.h"
 #include "printing/printer_selection.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -81,12 +80,3 @@ void BM_PdfPrint(benchmark::State &state) {
 BENCHMARK(BM_PdfPrint)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

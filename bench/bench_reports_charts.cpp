@@ -11,7 +11,6 @@
 #include "reports/charts/chart_layout.h"
 #include "reports/charts/chart_print.h"
 
-#include <QApplication>
 #include <QPrinter>
 
 #include <benchmark/benchmark.h>
@@ -167,12 +166,3 @@ void BM_AncestralChartLayoutPrinterFonts(benchmark::State &state) {
 BENCHMARK(BM_AncestralChartLayoutPrinterFonts)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

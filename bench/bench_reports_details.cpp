@@ -11,7 +11,6 @@
 #include "printing/report_command.h"
 #include "printing/report_registry.h"
 
-#include <QApplication>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -124,12 +123,3 @@ BENCHMARK(BM_FamilyDetailsPdf5000)->Unit(benchmark::kMillisecond)->Iterations(1)
     ->ReportAggregatesOnly();
 
 }  // namespace
-
-int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -13,7 +13,6 @@
 #include "reports/timeline/timeline_collect.h"
 #include "reports/timeline/timeline_report.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -137,12 +136,3 @@ void BM_TimelineReportTextFullTree(benchmark::State &state) {
 BENCHMARK(BM_TimelineReportTextFullTree)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
