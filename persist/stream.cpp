@@ -73,7 +73,7 @@ bool StreamWriter::Flush() {
     return ok_;
 }
 
-void StreamWriter::Text(const std::string &text) {
+void StreamWriter::Text(std::string_view text) {
     size_t n = text.size() > 0xFFFF ? 0xFFFF : text.size();
     U16(uint16_t(n));
     Bytes(text.data(), n);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 
 class ByteSink;
 class ByteSource;
@@ -79,7 +80,7 @@ public:
     }
     void Zeros(size_t n);
     // An empty text is written as absent; longer than 65535 bytes is cut.
-    void Text(const std::string &text);
+    void Text(std::string_view text);
     void Real(const Real48 &value) { Bytes(value.bytes, 6); }
     void Header(const CollectionHeader &h);
     void Code(uint8_t kind, uint16_t number);
