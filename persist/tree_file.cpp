@@ -232,6 +232,9 @@ int ReadTree(StreamReader &in, FamilyTree &tree, Progress *progress, bool *cance
     tree.SetRecordSizing(uint16_t(header.capacity), uint16_t(header.growth));
 
     std::vector<PendingLink> links;
+    // About two parents or children a record: one allocation instead of a
+    // chain of ever larger copies.
+    links.reserve(size_t(header.count) * 2);
     uint16_t highestPerson = 0, highestFamily = 0;
     for (int i = 0; i < header.count && in.Ok(); ++i) {
         uint16_t type = in.U16();
