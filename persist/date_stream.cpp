@@ -15,7 +15,7 @@ void WriteDateObject(StreamWriter &out, const DateValue *date) {
     out.U16(kTypeDateValue);
     out.I32(date->DayNumber);
     out.U8(date->Qualifier);
-    out.Text(date->Phrase ? std::string(date->Phrase) : std::string());
+    out.Text(date->Phrase ? std::string_view(date->Phrase) : std::string_view());
     out.U8(date->DayUnknown);
     out.U8(date->MonthUnknown);
     out.U8(date->YearUnknown);

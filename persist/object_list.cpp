@@ -17,11 +17,7 @@ struct Copier {
         return v;
     }
     void Text() {
-        std::string t = in.Text();
-        if (out) {
-            out->U16(uint16_t(t.size()));
-            out->Bytes(t.data(), t.size());
-        }
+        Raw(U16());
     }
     void Raw(uint64_t n) {
         if (!in.CanHold(n, 1)) return;

@@ -44,7 +44,7 @@ StreamWriter::StreamWriter(ByteSink &sink, uint64_t startOffset)
 
 StreamWriter::~StreamWriter() = default;
 
-void StreamWriter::Bytes(const void *data, size_t n) {
+void StreamWriter::BytesAcrossFlush(const void *data, size_t n) {
     const uint8_t *p = static_cast<const uint8_t *>(data);
     offset_ += n;
     while (n > 0) {
@@ -73,19 +73,7 @@ bool StreamWriter::Flush() {
     return ok_;
 }
 
-void StreamWriter::U8(uint8_t v) { Bytes(&v, 1); }
-
-void StreamWriter::U16(uint16_t v) {
-    uint8_t b[2] = {uint8_t(v), uint8_t(v >> 8)};
-    Bytes(b, 2);
-}
-
-void StreamWriter::U32(uint32_t v) {
-    uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
-    Bytes(b, 4);
-}
-
-void StreamWriter::Text(const std::string &text) {
+void StreamWriter::Text(std::string_view text) {
     size_t n = text.size() > 0xFFFF ? 0xFFFF : text.size();
     U16(uint16_t(n));
     Bytes(text.data(), n);
@@ -189,37 +177,6 @@ bool StreamReader::Seek(uint64_t offset) {
     begin_ = end_ = 0;
     bufferStart_ = offset_ = offset;
     return true;
-}
-
-// The small reads take their bytes straight from the buffer when it holds
-// them all; only a read across its end goes through Bytes.
-const uint8_t *StreamReader::Take(size_t n) {
-    if (!ok_ || end_ - begin_ < n) return nullptr;
-    const uint8_t *p = buffer_.get() + begin_;
-    begin_ += n;
-    offset_ += n;
-    return p;
-}
-
-uint8_t StreamReader::U8() {
-    if (const uint8_t *p = Take(1)) return p[0];
-    uint8_t v = 0;
-    Bytes(&v, 1);
-    return v;
-}
-
-uint16_t StreamReader::U16() {
-    uint8_t b[2];
-    if (const uint8_t *p = Take(2)) std::memcpy(b, p, 2);
-    else Bytes(b, 2);
-    return uint16_t(b[0] | (b[1] << 8));
-}
-
-uint32_t StreamReader::U32() {
-    uint8_t b[4];
-    if (const uint8_t *p = Take(4)) std::memcpy(b, p, 4);
-    else Bytes(b, 4);
-    return uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
 }
 
 std::string StreamReader::Text() {

@@ -6,8 +6,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 
 class ByteSink;
 class ByteSource;
@@ -55,15 +57,30 @@ public:
     StreamWriter(const StreamWriter &) = delete;
     StreamWriter &operator=(const StreamWriter &) = delete;
 
-    void U8(uint8_t v);
-    void U16(uint16_t v);
+    void U8(uint8_t v) { Bytes(&v, 1); }
+    void U16(uint16_t v) {
+        const uint8_t b[2] = {uint8_t(v), uint8_t(v >> 8)};
+        Bytes(b, 2);
+    }
     void I16(int16_t v) { U16(uint16_t(v)); }
-    void U32(uint32_t v);
+    void U32(uint32_t v) {
+        const uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+        Bytes(b, 4);
+    }
     void I32(int32_t v) { U32(uint32_t(v)); }
-    void Bytes(const void *data, size_t n);
+    // Inline for the many few-byte writes that fit the buffer; the rest flushes first.
+    void Bytes(const void *data, size_t n) {
+        if (n <= kStreamBufferSize - used_) {
+            std::memcpy(buffer_.get() + used_, data, n);
+            used_ += n;
+            offset_ += n;
+            return;
+        }
+        BytesAcrossFlush(data, n);
+    }
     void Zeros(size_t n);
     // An empty text is written as absent; longer than 65535 bytes is cut.
-    void Text(const std::string &text);
+    void Text(std::string_view text);
     void Real(const Real48 &value) { Bytes(value.bytes, 6); }
     void Header(const CollectionHeader &h);
     void Code(uint8_t kind, uint16_t number);
@@ -76,6 +93,8 @@ public:
     uint64_t Offset() const { return offset_; }
 
 private:
+    void BytesAcrossFlush(const void *data, size_t n);
+
     ByteSink &sink_;
     std::unique_ptr<uint8_t[]> buffer_;
     size_t used_ = 0;
@@ -89,11 +108,25 @@ public:
     StreamReader(const StreamReader &) = delete;
     StreamReader &operator=(const StreamReader &) = delete;
 
-    // After an error every read gives zeros and empty texts.
-    uint8_t U8();
-    uint16_t U16();
+    // After an error every read gives zeros and empty texts. The small reads
+    // take their bytes straight from the buffer when it holds them all; only a
+    // read across its end goes through Bytes.
+    uint8_t U8() {
+        uint8_t b[1];
+        TakeOrRead(b, 1);
+        return b[0];
+    }
+    uint16_t U16() {
+        uint8_t b[2];
+        TakeOrRead(b, 2);
+        return uint16_t(b[0] | (b[1] << 8));
+    }
     int16_t I16() { return int16_t(U16()); }
-    uint32_t U32();
+    uint32_t U32() {
+        uint8_t b[4];
+        TakeOrRead(b, 4);
+        return uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
+    }
     int32_t I32() { return int32_t(U32()); }
     bool Bytes(void *data, size_t n);
     bool Skip(uint64_t n);
@@ -118,7 +151,17 @@ public:
 private:
     bool Fill();
     // The next n buffered bytes, consumed; null when fewer are buffered or after an error.
-    const uint8_t *Take(size_t n);
+    const uint8_t *Take(size_t n) {
+        if (!ok_ || end_ - begin_ < n) return nullptr;
+        const uint8_t *p = buffer_.get() + begin_;
+        begin_ += n;
+        offset_ += n;
+        return p;
+    }
+    void TakeOrRead(uint8_t *to, size_t n) {
+        if (const uint8_t *p = Take(n)) std::memcpy(to, p, n);
+        else Bytes(to, n);
+    }
 
     ByteSource &source_;
     std::unique_ptr<uint8_t[]> buffer_;

@@ -232,6 +232,9 @@ int ReadTree(StreamReader &in, FamilyTree &tree, Progress *progress, bool *cance
     tree.SetRecordSizing(uint16_t(header.capacity), uint16_t(header.growth));
 
     std::vector<PendingLink> links;
+    // About two parents or children a record: one allocation instead of a
+    // chain of ever larger copies.
+    links.reserve(size_t(header.count) * 2);
     uint16_t highestPerson = 0, highestFamily = 0;
     for (int i = 0; i < header.count && in.Ok(); ++i) {
         uint16_t type = in.U16();
@@ -256,9 +259,10 @@ int ReadTree(StreamReader &in, FamilyTree &tree, Progress *progress, bool *cance
 
     // Links go in family-code order, so marriages follow the families' codes
     // even when the file held its records out of order.
-    std::stable_sort(links.begin(), links.end(), [](const PendingLink &a, const PendingLink &b) {
-        return a.family->code < b.family->code;
-    });
+    // A file in order needs no sorting, and that is nearly every file.
+    auto byFamily = [](const PendingLink &a, const PendingLink &b) { return a.family->code < b.family->code; };
+    if (!std::is_sorted(links.begin(), links.end(), byFamily))
+        std::stable_sort(links.begin(), links.end(), byFamily);
     for (const PendingLink &link : links) {
         // A link to a record the file does not hold is left out.
         if (link.code.kind != PersonKind) continue;

@@ -91,10 +91,19 @@ namespace {
 class Painter {
 public:
     Painter(QPainter &p, const CanvasScene &scene, const QRect &exposed)
-        : p_(p), s_(scene), exposed_(exposed),
+        : p_(p), s_(scene),
           withText_(scene.scale >= scene.textThreshold),
           penWidth_(std::max(1, int(std::lround(2 * scene.scale)))),
           rounded_(8 * scene.scale >= 1.5) {
+        // The exposed area in canvas units, widened by the pen and a pixel of
+        // rounding: a record outside it draws nothing the clip would let through,
+        // so the test per record stays in whole canvas units.
+        const int margin = penWidth_ + 2;
+        const double s = scene.scale;
+        area_ = QRect(QPoint(int(std::floor((exposed.left() - margin + scene.scroll.x()) / s)),
+                             int(std::floor((exposed.top() - margin + scene.scroll.y()) / s))),
+                      QPoint(int(std::ceil((exposed.right() + 1 + margin + scene.scroll.x()) / s)),
+                             int(std::ceil((exposed.bottom() + 1 + margin + scene.scroll.y()) / s))));
         for (QPen *pen : {&malePen_, &femalePen_}) {
             pen->setColor(pen == &malePen_ ? scene.look->maleLine : scene.look->femaleLine);
             pen->setWidth(penWidth_);
@@ -116,9 +125,8 @@ public:
     }
 
 private:
-    bool Meets(int l, int t, int r, int b, int margin) const {
-        QRect d = CanvasToDevice(l, t, r, b, s_.scale, s_.scroll);
-        return d.adjusted(-margin, -margin, margin, margin).intersects(exposed_);
+    bool Meets(int l, int t, int r, int b) const {
+        return l <= area_.right() && r >= area_.left() && t <= area_.bottom() && b >= area_.top();
     }
 
     static const std::optional<CanvasPoint> &PointFor(const Person &person, const Family &f) {
@@ -137,7 +145,7 @@ private:
             l = std::min<int>(l, point->x), r = std::max<int>(r, point->x);
             t = std::min<int>(t, point->y - 10), b = std::max<int>(b, point->y - 10);
         }
-        if (!any || !Meets(l, t, r, b + 2, penWidth_ + 1)) return;
+        if (!any || !Meets(l, t, r, b + 2)) return;
         UsePen(person.sex == 1 ? malePen_ : femalePen_);
         for (const Family *f : person.marriages) {
             const auto &point = PointFor(person, *f);
@@ -148,7 +156,7 @@ private:
     void Box(const Family &f) {
         if (!f.boxRect) return;
         const BoxRect &r = *f.boxRect;
-        if (!Meets(r.left, r.top, r.right, r.bottom, 1)) return;
+        if (!Meets(r.left, r.top, r.right, r.bottom)) return;
         const CanvasLook &look = *s_.look;
         UsePen(boxPen_);
         UseBrush(f.isSelected ? look.selectedFill : look.boxFill);
@@ -194,7 +202,7 @@ private:
 
     QPainter &p_;
     const CanvasScene &s_;
-    QRect exposed_;
+    QRect area_;  // the exposed area in canvas units, see the constructor
     bool withText_;
     int penWidth_;
     bool rounded_;

@@ -90,6 +90,39 @@ TEST(Stream, LongWritesCrossTheBufferAndReadBack) {
     EXPECT_EQ(in.Remaining(), 0u);
 }
 
+// Every small value placed across the end of the stream buffer, on both sides:
+// the buffered fast paths must hand over to the slow ones without a byte lost.
+TEST(Stream, SmallValuesAcrossTheBufferEnd) {
+    for (size_t lead = kStreamBufferSize - 9; lead <= kStreamBufferSize + 1; ++lead) {
+        MemorySink sink;
+        StreamWriter out(sink);
+        out.Zeros(lead);
+        out.U8(0xA5);
+        out.U16(0xBEEF);
+        out.U32(0x01234567);
+        out.Text("across");
+        out.Code(1, 0x0203);
+        ASSERT_TRUE(out.Flush());
+        EXPECT_EQ(out.Offset(), lead + 1 + 2 + 4 + 8 + 3) << lead;
+        ASSERT_EQ(sink.Bytes().size(), out.Offset()) << lead;
+
+        MemorySource src(sink.Bytes());
+        StreamReader in(src);
+        std::vector<uint8_t> zeros(lead);
+        ASSERT_TRUE(in.Bytes(zeros.data(), lead));  // read, not skipped, to fill the buffer as a reader does
+        EXPECT_EQ(in.U8(), 0xA5) << lead;
+        EXPECT_EQ(in.U16(), 0xBEEF) << lead;
+        EXPECT_EQ(in.U32(), 0x01234567u) << lead;
+        EXPECT_EQ(in.Text(), "across") << lead;
+        EXPECT_EQ(in.U8(), 1) << lead;
+        EXPECT_EQ(in.U16(), 0x0203) << lead;
+        EXPECT_TRUE(in.Ok()) << lead;
+        EXPECT_EQ(in.Remaining(), 0u) << lead;
+        EXPECT_EQ(in.U16(), 0) << lead;  // past the end: zero and failed
+        EXPECT_FALSE(in.Ok()) << lead;
+    }
+}
+
 TEST(Stream, WriteErrorsReachTheCaller) {
     for (size_t failAfter : {0u, 10u, 1023u, 1024u, 1500u}) {
         MemorySink sink(failAfter);
