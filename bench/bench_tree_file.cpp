@@ -1,6 +1,8 @@
 // Saving, reading and re-saving a full tree file: 16,380 linked records with
 // notes and canvas places, every fiftieth record carrying an attached object.
 //   bench_tree_file --write-tree PATH   writes that tree for measuring tarvish-cli.
+//   bench_tree_file --write-plain-tree PATH   the same records with short notes
+//   and no objects (2.4 MB, the size of a typical tree of that many records).
 #include "model/date_value.h"
 #include "model/family_tree.h"
 #include "model/progress.h"
@@ -38,7 +40,11 @@ struct Fixture {
     TreeFiles files{tree, scratch, prompts, progress};
     std::string path = (dir / "full.tre").string();
 
-    Fixture() {
+    explicit Fixture(bool plain = false) {
+        if (plain) {
+            dir += "-plain";
+            path = (dir / "full.tre").string();
+        }
         fs::create_directories(dir);
         scratch.Create(dir.string());
         std::string object(6000, 'o');  // a small picture's worth of bytes
@@ -66,8 +72,8 @@ struct Fixture {
             p->SetSex(uint8_t(1 + i % 2));
             p->SetNames("Surname" + std::to_string(i % 700), "Given names " + std::to_string(i));
             p->SetEvent(1, &born, "Some town, some county");
-            p->SetNotes(std::string(200 + i % 400, 'n'));
-            if (i % 50 == 0) files.CloseObjects(*p, list, 1);
+            p->SetNotes(std::string(plain ? 60 : 200 + i % 400, 'n'));
+            if (i % 50 == 0 && !plain) files.CloseObjects(*p, list, 1);
             persons.push_back(p);
         }
         for (int k = 0; k < 5380; ++k) {
@@ -76,11 +82,11 @@ struct Fixture {
             tree.LinkParent(persons[size_t(2 * k + 1)], f, kAppendPosition);
             for (int c : {2 * k + 200, 2 * k + 201})
                 if (c < 11000) tree.LinkChild(f, persons[size_t(c)], kAppendPosition);
-            f->SetNotes(std::string(100, 'f'));
+            f->SetNotes(std::string(plain ? 60 : 100, 'f'));
             f->boxRect = BoxRect{int16_t(k % 100 * 150), int16_t(k / 100 * 100), int16_t(k % 100 * 150 + 120), int16_t(k / 100 * 100 + 60)};
             f->fatherPoint = CanvasPoint{1, 2};
             f->motherPoint = CanvasPoint{3, 4};
-            if (k % 50 == 0) files.CloseObjects(*f, list, 1);
+            if (k % 50 == 0 && !plain) files.CloseObjects(*f, list, 1);
         }
         files.SaveTreeTo(path, nullptr);
     }
@@ -144,6 +150,12 @@ int main(int argc, char **argv) {
     if (argc == 3 && std::strcmp(argv[1], "--write-tree") == 0) {
         std::error_code error;
         fs::copy_file(Shared().path, argv[2], fs::copy_options::overwrite_existing, error);
+        return error ? 1 : 0;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--write-plain-tree") == 0) {
+        Fixture plain(true);
+        std::error_code error;
+        fs::copy_file(plain.path, argv[2], fs::copy_options::overwrite_existing, error);
         return error ? 1 : 0;
     }
     benchmark::Initialize(&argc, argv);

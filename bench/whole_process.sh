@@ -12,6 +12,7 @@ trap 'rm -rf "$work"' EXIT
 
 "$bin/bench_gedcom" --write-sample "$work/sample.ged"
 "$bin/bench_tree_file" --write-tree "$work/full.tre"
+"$bin/bench_tree_file" --write-plain-tree "$work/plain.tre"
 export HOME="$work"  # no user options file sways the runs
 
 # measure LABEL COMMAND...: prints the medians of wall seconds and peak kB.
@@ -33,7 +34,9 @@ measure() {
     "$(echo "scale=1; $peak / 1024" | bc)" "$*"
 }
 
-echo "inputs: sample.ged $(stat -c %s "$work/sample.ged") bytes, full.tre $(stat -c %s "$work/full.tre") bytes; median of $runs"
+echo "inputs: sample.ged $(stat -c %s "$work/sample.ged") bytes, full.tre $(stat -c %s "$work/full.tre") bytes, plain.tre $(stat -c %s "$work/plain.tre") bytes; median of $runs"
 measure import "$bin/tarvish-cli" import "$work/sample.ged" "$work/out.tre"
 measure info "$bin/tarvish-cli" info "$work/full.tre"
 measure resave "$bin/tarvish-cli" resave "$work/full.tre" "$work/copy.tre"
+measure info "$bin/tarvish-cli" info "$work/plain.tre"
+measure resave "$bin/tarvish-cli" resave "$work/plain.tre" "$work/copy.tre"
