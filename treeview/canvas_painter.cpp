@@ -3,12 +3,15 @@
 #include "model/family_tree.h"
 #include "model/records.h"
 
+#include <QLine>
 #include <QPainter>
 #include <QPen>
 #include <QRect>
 #include <QString>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -117,10 +120,18 @@ public:
         p_.translate(-s_.scroll.x(), -s_.scroll.y());
         p_.scale(s_.scale, s_.scale);
         p_.setFont(s_.boxFont);
-        s_.tree->ForEach([this](const TreeRecord &record) {
-            if (record.IsPerson()) Lines(static_cast<const Person &>(record));
-            else Box(static_cast<const Family &>(record));
+        // Persons come before families, so every line is gathered before the
+        // first box and drawn under all of them.
+        bool linesDrawn = false;
+        s_.tree->ForEach([&](const TreeRecord &record) {
+            if (record.IsPerson()) {
+                Lines(static_cast<const Person &>(record));
+                return;
+            }
+            if (!linesDrawn) DrawLines(), linesDrawn = true;
+            Box(static_cast<const Family &>(record));
         });
+        if (!linesDrawn) DrawLines();
         p_.restore();
     }
 
@@ -146,10 +157,22 @@ private:
             t = std::min<int>(t, point->y - 10), b = std::max<int>(b, point->y - 10);
         }
         if (!any || !Meets(l, t, r, b + 2)) return;
-        UsePen(person.sex == 1 ? malePen_ : femalePen_);
+        std::vector<QLine> &lines = person.sex == 1 ? maleLines_ : femaleLines_;
         for (const Family *f : person.marriages) {
             const auto &point = PointFor(person, *f);
-            if (point) p_.drawLine(c.x, c.y + 1, point->x, point->y - 10);
+            if (point) lines.emplace_back(c.x, c.y + 1, point->x, point->y - 10);
+        }
+    }
+
+    // Lines go out one pen at a time: the painter redoes much of its state on
+    // every change of pen, and male and female lines alternate person by
+    // person. Only where a male and a female line cross can the order show.
+    void DrawLines() {
+        for (auto [lines, pen] :
+             {std::pair{&maleLines_, &malePen_}, std::pair{&femaleLines_, &femalePen_}}) {
+            if (lines->empty()) continue;
+            UsePen(*pen);
+            p_.drawLines(lines->data(), int(lines->size()));
         }
     }
 
@@ -207,6 +230,7 @@ private:
     int penWidth_;
     bool rounded_;
     QPen malePen_, femalePen_;
+    std::vector<QLine> maleLines_, femaleLines_;
     const QPen boxPen_{Qt::black, 0};
     const QPen *pen_ = nullptr;  // the pen and brush last given to the painter
     const QBrush *brush_ = nullptr;

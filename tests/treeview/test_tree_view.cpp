@@ -383,6 +383,33 @@ private slots:
         QVERIFY(CountColour(image, QRect(0, midY, 600, 1), qRgb(255, 0, 255)) >= 2);
     }
 
+    // A box standing across a line hides it: every line goes under every box,
+    // whichever pen it has. The box's own person has no sex, so no marker.
+    void linesPassUnderBoxesInTheirWay() {
+        CanvasFixture fx;
+        Family *parents = fx.AddFamily(fx.AddPerson(1, "Old"), fx.AddPerson(2, "Gray"), 2);
+        Family *his = fx.AddFamily(parents->children[0], nullptr);
+        Family *hers = fx.AddFamily(nullptr, parents->children[1]);
+        Family *between = fx.AddFamily(fx.AddPerson(0, "Across"), nullptr);
+        // Both lines run down from the parents' box, under the box between.
+        fx.Place(parents, 100, 50);
+        fx.Place(between, 100, 200);
+        fx.Place(his, 100, 400);
+        fx.Place(hers, 100, 550);
+        TreeView &view = fx.View(QSize(400, 700));
+        QImage image = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const BoxRect &b = *between->boxRect;
+        const QRect inside(b.left + 3, b.top + 3, b.right - b.left - 6, b.bottom - b.top - 6);
+        QCOMPARE(CountColour(image, inside, qRgb(0, 0, 255)), 0);
+        QCOMPARE(CountColour(image, inside, qRgb(255, 0, 255)), 0);
+        const int aboveY = (parents->boxRect->bottom + b.top) / 2;
+        QVERIFY(CountColour(image, QRect(0, aboveY, 400, 1), qRgb(0, 0, 255)) >= 1);
+        QVERIFY(CountColour(image, QRect(0, aboveY, 400, 1), qRgb(255, 0, 255)) >= 1);
+        const int belowY = (b.bottom + his->boxRect->top) / 2;
+        QVERIFY(CountColour(image, QRect(0, belowY, 400, 1), qRgb(0, 0, 255)) >= 1);
+        QVERIFY(CountColour(image, QRect(0, belowY, 400, 1), qRgb(255, 0, 255)) >= 1);
+    }
+
     void placingStartsWithItsStatusTextAndEndsWithAClick() {
         CanvasFixture fx;
         Family *a = fx.AddFamily(fx.AddPerson(1, "Able"), nullptr);
