@@ -9,6 +9,7 @@
 #include "model/record_text.h"
 #include "model/records.h"
 #include "model/user_prompts.h"
+#include "persist/heap_growth.h"
 #include "persist/tree_options.h"
 
 #include <algorithm>
@@ -141,6 +142,9 @@ int GedcomImporter::Run(ImportSummary *summary) {
         log_.Create(logPath);
     }
     StartProgress(request_.path);
+    // The records, texts and cross-references of an import take about six
+    // times the file's bytes.
+    const HeapGrowthForLoad room(6 * source_.Size());
     // About one xref for every 150 bytes of a typical file; saves rehashing.
     GrowXrefSlots(2 * std::size_t(std::min<std::uint64_t>(source_.Size() / 150, 1 << 15)));
     if (options_.importIntoCurrentTree) {

@@ -9,6 +9,7 @@
 #include "model/user_prompts.h"
 #include "persist/byte_io.h"
 #include "persist/date_stream.h"
+#include "persist/heap_growth.h"
 #include "persist/object_list.h"
 #include "persist/safe_save.h"
 #include "persist/stream.h"
@@ -230,6 +231,8 @@ int ReadTree(StreamReader &in, FamilyTree &tree, Progress *progress, bool *cance
     if (!in.Ok() || size_t(header.count) > kMaxTreeRecords || !in.CanHold(uint64_t(header.count), 2))
         return kTreeReadError;
     tree.SetRecordSizing(uint16_t(header.capacity), uint16_t(header.growth));
+    // A record with its texts and dates takes well under a kilobyte.
+    const HeapGrowthForLoad room(uint64_t(header.count) * 1024);
 
     std::vector<PendingLink> links;
     // About two parents or children a record: one allocation instead of a
