@@ -2,6 +2,9 @@
 
 #include "gedcom/gedcom_source.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 constexpr int kLevelMax = 32767;
@@ -81,6 +84,11 @@ void GedcomReader::ReadLine(GedcomNode *node) {
     std::size_t length = 0;
     int c;
     for (;;) {
+        // Plain characters in bulk, the rest (line ends, refills, decoding) one by one.
+        const std::string_view plain = source_.TakePlain();
+        const std::size_t taken = std::min(plain.size(), kGedcomLineMax - length);
+        std::memcpy(text + length, plain.data(), taken);
+        length += taken;
         c = source_.Next();
         if (c < 0 || c == '\r' || c == '\n') break;
         if (c < 32) continue;
@@ -88,10 +96,13 @@ void GedcomReader::ReadLine(GedcomNode *node) {
     }
     if (node) {
         // "@@" stands for one "@".
-        std::size_t out = 0;
-        for (std::size_t in = 0; in < length; ++in) {
-            text[out++] = text[in];
-            if (text[in] == '@' && in + 1 < length && text[in + 1] == '@') ++in;
+        std::size_t out = length;
+        if (std::memchr(text, '@', length)) {
+            out = 0;
+            for (std::size_t in = 0; in < length; ++in) {
+                text[out++] = text[in];
+                if (text[in] == '@' && in + 1 < length && text[in + 1] == '@') ++in;
+            }
         }
         ParseGedcomLine(std::string_view(text, out), *node);
         if (StartsWithTrlr(node->tag)) {
@@ -110,7 +121,12 @@ void GedcomReader::ReadLine(GedcomNode *node) {
 
 GedcomReader::Outcome GedcomReader::ReadRecord(GedcomNode &record) {
     Outcome out;
-    record = GedcomNode();
+    // Emptied, not replaced: a record read into the same node again grows
+    // its list of lines without copying.
+    record.tag.clear();
+    record.xref.clear();
+    record.value.clear();
+    record.children.clear();
     trlr_ = false;
     ReadLine(&record);
     host_.RecordStarted(record);

@@ -36,6 +36,21 @@ public:
         return Decode();
     }
 
+    // The printable characters from here on that stand for themselves,
+    // straight from the buffer: up to the next control byte (a line end is
+    // one), byte that needs decoding, or the buffer's end. Perhaps none; they
+    // count as read. Bytes below 0x80 are themselves in every 8-bit set, and
+    // every byte is itself in ANSI.
+    std::string_view TakePlain() {
+        if (pending_ >= 0 || set_ == GedcomCharSet::Utf16Le || set_ == GedcomCharSet::Utf16Be)
+            return {};
+        const unsigned char *start = p_, *q = p_;
+        const unsigned char last = set_ == GedcomCharSet::Ansi ? 0xFF : 0x7F;
+        while (q < end_ && *q >= 32 && *q <= last) ++q;
+        p_ = q;
+        return {reinterpret_cast<const char *>(start), std::size_t(q - start)};
+    }
+
     // The HEAD's CHAR line; ignored when the bytes themselves fixed the encoding.
     void SelectCharSet(GedcomCharSet set);
     GedcomCharSet CharSet() const { return set_; }

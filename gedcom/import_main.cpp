@@ -154,8 +154,8 @@ int GedcomImporter::Run(ImportSummary *summary) {
 
     bool stopped = false;
     reader_.ReadLevel();
+    GedcomNode record;  // one for all, so its list of lines keeps its room
     while (reader_.Level() == 0) {
-        GedcomNode record;
         const std::uint64_t replaced = source_.Replaced();
         GedcomReader::Outcome outcome = reader_.ReadRecord(record);
         if (progress_.CancelRequested()) {

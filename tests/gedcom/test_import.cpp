@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 namespace {
@@ -292,6 +294,57 @@ TEST(ImportLines, LongLinesAreCutAndAtSignsUndoubled) {
     ImportText(text, tree);
     EXPECT_EQ(Only(tree)->firstNames.size(), 255u - 5u);  // the line after "1 " holds 255
     EXPECT_EQ(Only(tree)->notes, "a@b");
+}
+
+// Lines are read from a file through a 64 KiB buffer: plain characters in
+// bulk, control bytes, characters of the file's set and "@@" one by one.
+// Whatever falls on the buffer's edge, a file reads as the same bytes held
+// in memory do, in every set.
+TEST(ImportLines, AFileReadsAsTheSameBytesInMemoryAcrossTheBufferEdge) {
+    struct Set {
+        const char *name;
+        const char *eAcute;  // Windows-1252 0xE9 in that set
+    };
+    const Set sets[] = {{"ANSI", "\xE9"}, {"IBMPC", "\x82"}, {"ANSEL", "\xE2" "e"}, {"UTF-8", "\xC3\xA9"}};
+    for (const Set &set : sets) {
+        std::string text = std::string("0 HEAD\r\n1 CHAR ") + set.name + "\r\n";
+        // Lines of slightly different lengths put every kind of byte on the edge.
+        for (int i = 1; i <= 3000; ++i) {
+            text += "0 @I" + std::to_string(i) + "@ INDI\r\n1 NAME Jos" + set.eAcute + "\x01 Tab\tbed" +
+                    std::string(std::size_t(i % 7), 'x') + " /Smith/\r\n1 NOTE a@@b" +
+                    std::string(std::size_t(i % 5), 'y') + "\r\n";
+        }
+        text += "0 TRLR\r\n";
+        ASSERT_GT(text.size(), std::size_t(2) << 16);
+        const std::string path = TempPath(std::string("edge-") + set.name + ".ged");
+        {
+            std::ofstream out(path, std::ios::binary);
+            out << text;
+        }
+        FamilyTree fromMemory, fromFile;
+        ImportText(text, fromMemory);
+        static const ModelContext context = TestContext();
+        GedcomImportRequest request;
+        request.path = path;
+        request.options.displayHeaderAndSubmitter = false;
+        std::string log;
+        request.logText = &log;
+        request.context = &context;
+        ScriptedPrompts prompts;
+        NoProgress progress;
+        ASSERT_EQ(ImportGedcom(request, fromFile, prompts, progress, nullptr), kImportDone) << set.name;
+        ASSERT_EQ(fromFile.RecordCount(), 3000u) << set.name;
+        ASSERT_EQ(fromMemory.RecordCount(), 3000u) << set.name;
+        EXPECT_EQ(Only(fromFile, 1)->firstNames, "Jos\xE9 Tabbedx") << set.name;
+        EXPECT_EQ(Only(fromFile, 1)->notes, "a@by") << set.name;
+        int differing = 0;
+        for (std::uint16_t n = 1; n <= 3000; ++n) {
+            const Person *a = fromFile.FindPerson(n), *b = fromMemory.FindPerson(n);
+            if (a->firstNames != b->firstNames || a->surname != b->surname || a->notes != b->notes) ++differing;
+        }
+        EXPECT_EQ(differing, 0) << set.name;
+        std::filesystem::remove(path);
+    }
 }
 
 TEST(ImportLines, TrlrEndsTheDataAndCrOnlyLinesWork) {
