@@ -17,6 +17,8 @@ constexpr std::uint64_t kSmallest = 2 * kHugePage;
 constexpr std::uint64_t kLargest = std::uint64_t(512) << 20;
 // glibc's own top pad, put back when the load is done.
 constexpr int kDefaultTopPad = 128 * 1024;
+// The largest mmap threshold glibc adapts to on 64-bit systems.
+constexpr int kMmapThresholdMax = 32 * 1024 * 1024;
 
 }  // namespace
 
@@ -24,6 +26,12 @@ HeapGrowthForLoad::HeapGrowthForLoad(std::uint64_t bytes) {
 #if defined(__GLIBC__) && defined(MADV_HUGEPAGE)
     if (bytes < kSmallest) return;
     const std::uint64_t step = (std::min(bytes, kLargest) + kHugePage - 1) / kHugePage * kHugePage;
+    // Setting any of glibc's parameters stops it from adapting its mmap and
+    // trim thresholds as large blocks come and go. They are put where that
+    // adapting ends, or every large buffer after a load (a page image, say)
+    // would be mapped and faulted in afresh each time.
+    mallopt(M_MMAP_THRESHOLD, kMmapThresholdMax);
+    mallopt(M_TRIM_THRESHOLD, 2 * kMmapThresholdMax);
     // The top pad is what the heap adds to each growth, and keeps when it
     // gives memory back.
     if (mallopt(M_TOP_PAD, int(step)) != 1) return;

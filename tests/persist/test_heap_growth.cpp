@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #if defined(__GLIBC__)
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -34,6 +36,30 @@ TEST(HeapGrowth, ALargeLoadGrowsTheHeapOnceAndAllocatesInside) {
         EXPECT_GT(inside, records.size() * 9 / 10);
     }
     for (void *p : records) std::free(p);
+}
+
+long MinorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// After a load, a large buffer given back and taken again (a page image for
+// every page, say) is reused, not mapped and faulted in afresh each time.
+TEST(HeapGrowth, LargeBuffersAfterALoadAreReused) {
+    { const HeapGrowthForLoad room(std::uint64_t(24) << 20); }
+    constexpr std::size_t kBuffer = std::size_t(6) << 20;
+    const long before = MinorFaults();
+    for (int i = 0; i < 20; ++i) {
+        auto *buffer = static_cast<char *>(std::malloc(kBuffer));
+        ASSERT_NE(buffer, nullptr);
+        std::memset(buffer, i, kBuffer);
+        EXPECT_EQ(buffer[kBuffer - 1], char(i));
+        std::free(buffer);
+    }
+    // Faulted in once (twice at most, counting the room left by the load);
+    // afresh each time would be twenty times.
+    EXPECT_LT(MinorFaults() - before, long(3 * kBuffer / 4096));
 }
 
 TEST(HeapGrowth, SmallLoadsLeaveTheHeapAlone) {
