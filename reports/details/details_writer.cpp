@@ -279,13 +279,14 @@ void DetailsWriter::PageTitle(const std::string &exportTitle, const std::string 
 }
 
 void DetailsWriter::FamilyPage(const Family &family) {
-    SetRecordFooter(CodeLabel(family.code));
     if (p_.censusMode) {
         bool anyone = (family.father && Alive(*family.father)) ||
                       (family.mother && Alive(*family.mother));
         for (const Person *child : family.children) anyone = anyone || Alive(*child);
+        // A skipped family leaves the footer alone: the page shows another one.
         if (!anyone) return;
     }
+    SetRecordFooter(CodeLabel(family.code));
     const Person *father = family.father;
     const std::string surname = father ? father->surname : std::string();
     PageTitle(surname + " - " + ShortCode(family.code), ShortCode(family.code), surname);

@@ -127,6 +127,34 @@ private slots:
         job.ClosePreview();
     }
 
+    // A census page's footer names a family printed on it, not a later one
+    // that was skipped because nobody in it was alive.
+    void censusFooterNamesAPrintedFamily() {
+        DetailsTree t;
+        t.BuildFamily();
+        t.options.census.date.Set("1 Jan 1900");  // John alive; F2 to F5 skipped
+        ReportRegistry registry;
+        RegisterDetailsReports(registry);
+        PrintJob job(Host(t.options.pageSetup));
+        std::vector<DrawnText> page;
+        PreviewDriver driver(job);
+        driver.steps.push_back([&](PreviewWindow &w) {
+            CaptureDevice device;
+            page = device.Replay(*job.ShownPage());
+            Click(w, 951);
+        });
+        QCOMPARE(RunReport(job, KindInfo(ReportKind::Census), *registry.Find(ReportKind::Census),
+                           ReportInput{&t.tree, &t.options, &t.context}, ReportDestination::Preview),
+                 ReportOutcome::Done);
+        QCOMPARE(driver.waits, 1);
+        QStringList codes;
+        for (const DrawnText &d : page)
+            if (d.text.startsWith(u'[')) codes << d.text;
+        QCOMPARE(codes.size(), 1);
+        QVERIFY2(codes[0].startsWith(u"[F1]"_s) && codes[0].contains(u"Census"_s), qPrintable(codes[0]));
+        job.ClosePreview();
+    }
+
     // Long names, sixty aliases, long notes and two hundred children: a
     // finished PDF of a bounded number of pages.
     void largeRecordsToPdf() {
