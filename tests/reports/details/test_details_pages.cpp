@@ -141,17 +141,18 @@ private slots:
         driver.steps.push_back([&](PreviewWindow &w) {
             CaptureDevice device;
             page = device.Replay(*job.ShownPage());
-            Click(w, 951);
+            Click(w, 2);  // the only page is the last: Close
         });
         QCOMPARE(RunReport(job, KindInfo(ReportKind::Census), *registry.Find(ReportKind::Census),
                            ReportInput{&t.tree, &t.options, &t.context}, ReportDestination::Preview),
                  ReportOutcome::Done);
         QCOMPARE(driver.waits, 1);
-        QStringList codes;
+        QStringList footers;  // texts below the bottom margin
         for (const DrawnText &d : page)
-            if (d.text.startsWith(u'[')) codes << d.text;
-        QCOMPARE(codes.size(), 1);
-        QVERIFY2(codes[0].startsWith(u"[F1]"_s) && codes[0].contains(u"Census"_s), qPrintable(codes[0]));
+            if (d.at.y() > job.PageHeight() - job.MarginBottom() - job.OffsetY()) footers << d.text;
+        QCOMPARE(footers.size(), 1);
+        QVERIFY2(footers[0].startsWith(u"[F1]"_s) && footers[0].contains(u"Census"_s),
+                 qPrintable(footers[0]));
         job.ClosePreview();
     }
 
