@@ -126,6 +126,12 @@ public:
     // Every person whose marriages list this family, the father and mother
     // included; kept by FamilyTree so that deleting the family reaches them all.
     const std::vector<Person *> &ListedBy() const { return listedBy_; }
+    // Room for the links a reader knows are coming, so the lists do not grow
+    // a step at a time.
+    void ReserveLinks(std::size_t parents, std::size_t childCount) {
+        listedBy_.reserve(parents);
+        children.reserve(childCount);
+    }
 
     Event marriage, divorce;
     Person *father = nullptr;

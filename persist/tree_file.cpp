@@ -108,6 +108,7 @@ std::unique_ptr<Family> ReadFamily(StreamReader &in, std::vector<PendingLink> &l
     if (in.Rect(r.left, r.top, r.right, r.bottom)) family->boxRect = r;
     uint16_t children = in.U16();
     if (!in.CanHold(children, 3)) return nullptr;
+    family->ReserveLinks(std::size_t(father.number != 0) + std::size_t(mother.number != 0), children);
     for (uint16_t i = 0; i < children && in.Ok(); ++i) links.push_back({family.get(), false, ReadCode(in)});
     ReadRecordObjects(in, *family);
     return in.Ok() ? std::move(family) : nullptr;
