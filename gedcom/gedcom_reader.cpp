@@ -123,10 +123,7 @@ GedcomReader::Outcome GedcomReader::ReadRecord(GedcomNode &record) {
     Outcome out;
     // Emptied, not replaced: a record read into the same node again grows
     // its list of lines without copying.
-    record.tag.clear();
-    record.xref.clear();
-    record.value.clear();
-    record.children.clear();
+    record.Clear();
     trlr_ = false;
     ReadLine(&record);
     host_.RecordStarted(record);

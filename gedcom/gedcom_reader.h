@@ -14,6 +14,14 @@ struct GedcomNode {
     std::string xref;   // without its "@" delimiters; at most 15 characters
     std::string value;  // the rest of the line
     std::vector<GedcomNode> children;
+
+    // Empty again, keeping the room the strings and the line list have taken.
+    void Clear() {
+        tag.clear();
+        xref.clear();
+        value.clear();
+        children.clear();
+    }
 };
 
 inline constexpr std::size_t kGedcomLineMax = 255;
