@@ -96,7 +96,9 @@ TreeLayout::TreeLayout(const FamilyTree &tree, const TreeLayoutSettings &setting
     : page_(page) {
     const std::optional<CanvasExtent> extent = PlacedExtent(tree);
     if (!extent) {
-        problem_ = TreeLayoutProblem::NoFamilies;
+        bool anyFamily = false;
+        tree.ForEach([&](const TreeRecord &record) { anyFamily = anyFamily || record.IsFamily(); });
+        problem_ = anyFamily ? TreeLayoutProblem::NotPlaced : TreeLayoutProblem::NoFamilies;
         return;
     }
     extent_ = *extent;
@@ -112,6 +114,7 @@ std::string TreeLayout::ProblemText() const {
     switch (problem_) {
     case TreeLayoutProblem::None: return {};
     case TreeLayoutProblem::NoFamilies: return "No families in tree.";
+    case TreeLayoutProblem::NotPlaced: return kNotPlacedBatchText;
     case TreeLayoutProblem::TooManyPages:
         return "The tree layout would need " + std::to_string(pagesNeeded_) +
                " pages; at most " + std::to_string(kMaxLayoutPages) +

@@ -68,7 +68,16 @@ struct LayoutItem {
     std::string text;                       // Windows-1252
 };
 
-enum class TreeLayoutProblem { None, NoFamilies, TooManyPages, TooLarge };
+// NoFamilies: the tree has none; NotPlaced: it has some, but none has a box yet.
+enum class TreeLayoutProblem { None, NoFamilies, NotPlaced, TooManyPages, TooLarge };
+
+// Told when the tree has families but none is on the canvas: in the program,
+// and (naming the program) from the batch tool.
+inline constexpr char kNotPlacedText[] =
+    "No family has been placed on the canvas yet. Click on the canvas to place the families.";
+inline constexpr char kNotPlacedBatchText[] =
+    "No family has been placed on the canvas yet. Open the tree in the program and click on "
+    "the canvas to place the families.";
 
 // No grid is printed beyond this many pages.
 inline constexpr std::int64_t kMaxLayoutPages = 4000;

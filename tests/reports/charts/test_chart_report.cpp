@@ -149,6 +149,7 @@ private slots:
         ModelContext context;
         context.userField1Name = "Trade & craft";
         QString title = u"Descendants of John Hollins"_s;
+        ChartPaging paging;
         SetNextDialogAction([](QDialog &d) {
             QCOMPARE(d.windowTitle(), u"Print - Descendant tree"_s);
             QCOMPARE(Check(d, 107)->text(), u"Trade && craft"_s);
@@ -169,7 +170,7 @@ private slots:
             Edit(d, 123)->setText(u"My chart"_s);
             Button(d, 1)->click();
         });
-        QVERIFY(AskChartOptions(nullptr, u"Print - Descendant tree"_s, true, options, context, title));
+        QVERIFY(AskChartOptions(nullptr, u"Print - Descendant tree"_s, true, options, context, title, paging));
         QCOMPARE(title, u"My chart"_s);
         QCOMPARE(int(options.codes), 0);
         QCOMPARE(int(options.userField1), 1);
@@ -185,7 +186,7 @@ private slots:
             Edit(d, 122)->setText(u"9"_s);
             Button(d, 2)->click();
         });
-        QVERIFY(!AskChartOptions(nullptr, u"Print"_s, true, options, context, title));
+        QVERIFY(!AskChartOptions(nullptr, u"Print"_s, true, options, context, title, paging));
         QCOMPARE(int(options.childSurnames), int(before.childSurnames));
         QCOMPARE(options.generations.Get(), before.generations.Get());
     }
@@ -200,6 +201,7 @@ private slots:
         ChartOptions options;
         ModelContext context;
         QString title;
+        ChartPaging paging;
         bool stayedOpen = false, selected = false;
         SetNextDialogAction([&](QDialog &d) {
             Check(d, 103)->click();
@@ -215,17 +217,96 @@ private slots:
             Edit(d, 122)->setText(u"2"_s);
             Button(d, 1)->click();
         });
-        QVERIFY(AskChartOptions(nullptr, u"Print"_s, true, options, context, title));
+        QVERIFY(AskChartOptions(nullptr, u"Print"_s, true, options, context, title, paging));
         QVERIFY(stayedOpen);
         QVERIFY(selected);
         QCOMPARE(options.generations.Get(), std::string("2"));
         QCOMPARE(int(options.birth), 0);
     }
 
+    // Leaving out empty pages is on and fitting off until the user changes
+    // them; the number of pages is used only with the fit chosen.
+    void pagingChoicesAreKeptOnOk() {
+        ChartOptions options;
+        ModelContext context;
+        QString title;
+        ChartPaging paging;
+        SetNextDialogAction([](QDialog &d) {
+            QCOMPARE(Check(d, 124)->text(), u"&Leave out empty pages"_s);
+            QVERIFY(Check(d, 124)->isChecked());
+            QCOMPARE(Check(d, 125)->text(), u"&Fit to"_s);
+            QVERIFY(!Check(d, 125)->isChecked());
+            QVERIFY(!Edit(d, 126)->isEnabled());
+            Check(d, 125)->click();
+            QVERIFY(Edit(d, 126)->isEnabled());
+            Check(d, 124)->click();
+            Edit(d, 126)->setText(u" 3 "_s);
+            Button(d, 1)->click();
+        });
+        QVERIFY(AskChartOptions(nullptr, u"Print"_s, true, options, context, title, paging));
+        QVERIFY(!paging.leaveOutEmpty);
+        QVERIFY(paging.fit);
+        QCOMPARE(paging.pagesWide, 3);
+
+        // The next run opens with them; Cancel keeps them.
+        SetNextDialogAction([](QDialog &d) {
+            QVERIFY(!Check(d, 124)->isChecked());
+            QVERIFY(Check(d, 125)->isChecked());
+            QCOMPARE(Edit(d, 126)->text(), u"3"_s);
+            Check(d, 125)->click();
+            Button(d, 2)->click();
+        });
+        QVERIFY(!AskChartOptions(nullptr, u"Print"_s, true, options, context, title, paging));
+        QVERIFY(paging.fit);
+    }
+
+    void invalidPagesWideKeepsTheDialogOpen_data() {
+        QTest::addColumn<QString>("typed");
+        for (const QString &text : {u"0"_s, u"-2"_s, u"1.5"_s, u""_s, u"x"_s, u"1000"_s})
+            QTest::newRow(qPrintable(text.isEmpty() ? u"empty"_s : text)) << text;
+    }
+    void invalidPagesWideKeepsTheDialogOpen() {
+        QFETCH(QString, typed);
+        ChartOptions options;
+        ModelContext context;
+        QString title;
+        ChartPaging paging;
+        bool stayedOpen = false, selected = false;
+        SetNextDialogAction([&](QDialog &d) {
+            Check(d, 125)->click();
+            Edit(d, 126)->setText(typed);
+            Button(d, 1)->click();
+            stayedOpen = d.isVisible();
+            selected = Edit(d, 126)->selectedText() == typed && d.focusWidget() == Edit(d, 126);
+            const auto shown = MessageBoxSeam::TakeShown();
+            QCOMPARE(shown.size(), std::size_t(1));
+            QCOMPARE(shown[0].text, u"Invalid number of pages. Fit to 1 to 999 pages wide."_s);
+            QCOMPARE(shown[0].caption, u"Invalid entry"_s);
+            Edit(d, 126)->setText(u"2"_s);
+            Button(d, 1)->click();
+        });
+        QVERIFY(AskChartOptions(nullptr, u"Print"_s, true, options, context, title, paging));
+        QVERIFY(stayedOpen);
+        QVERIFY(selected);
+        QCOMPARE(paging.pagesWide, 2);
+
+        // A bad number with the fit not chosen is not looked at.
+        SetNextDialogAction([&](QDialog &d) {
+            Check(d, 125)->click();
+            Edit(d, 126)->setText(typed);
+            Button(d, 1)->click();
+        });
+        QVERIFY(AskChartOptions(nullptr, u"Print"_s, true, options, context, title, paging));
+        QVERIFY(MessageBoxSeam::TakeShown().empty());
+        QVERIFY(!paging.fit);
+        QCOMPARE(paging.pagesWide, 2);
+    }
+
     void ancestralChartDisablesMarriageAndDivorce() {
         ChartOptions options;
         ModelContext context;
         QString title;
+        ChartPaging paging;
         SetNextDialogAction([](QDialog &d) {
             QVERIFY(!Check(d, 109)->isEnabled());
             QVERIFY(!Check(d, 110)->isEnabled());
@@ -235,7 +316,7 @@ private slots:
                 QVERIFY2(b->text().contains(u'&') || !b->toolTip().isEmpty(), qPrintable(b->objectName()));
             Button(d, 1)->click();
         });
-        QVERIFY(AskChartOptions(nullptr, u"Print - Ancestral tree"_s, false, options, context, title));
+        QVERIFY(AskChartOptions(nullptr, u"Print - Ancestral tree"_s, false, options, context, title, paging));
         QCOMPARE(int(options.marriage), 1);
         QCOMPARE(int(options.divorce), 1);
     }

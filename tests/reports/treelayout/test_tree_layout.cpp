@@ -339,7 +339,11 @@ TEST_F(TreeLayoutTest, NoPlacedFamilyIsRefused) {
     EXPECT_EQ(empty.ProblemText(), "No families in tree.");
     NewFamily(NewPerson(1, "Smith"));
     TreeLayout unplaced = Layout(Grid(1, 1, true));
-    EXPECT_EQ(unplaced.Problem(), TreeLayoutProblem::NoFamilies);
+    // Families that only wait for their boxes: the text says how to place them.
+    EXPECT_EQ(unplaced.Problem(), TreeLayoutProblem::NotPlaced);
+    EXPECT_EQ(unplaced.ProblemText(),
+              "No family has been placed on the canvas yet. Open the tree in the program and "
+              "click on the canvas to place the families.");
     EXPECT_EQ(unplaced.Columns(), 0);
     EXPECT_TRUE(unplaced.PageItems(1, 1).empty());
 }
