@@ -29,6 +29,10 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStandardPaths>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -126,6 +130,17 @@ struct Bench {
     ReportCommandHost host;
     QString chooserTitle, optionsCaption, title;
 };
+
+// The text of a PDF, pages parted by form feeds; a null string when
+// pdftotext is not there.
+QString PdfText(const QString &pdf) {
+    const QString tool = QStandardPaths::findExecutable(u"pdftotext"_s);
+    if (tool.isEmpty()) return QString();
+    QProcess process;
+    process.start(tool, {u"-layout"_s, pdf, u"-"_s});
+    if (!process.waitForFinished(60000)) return QString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
 
 }  // namespace
 
@@ -383,6 +398,119 @@ private slots:
         QCOMPARE(b.prompts.told[0].text, std::string("Chart is too big and has been truncated."));
         QCOMPARE(b.prompts.told[0].caption, std::string("Build chart"));
         QVERIFY(PdfPageCount(ReadAll(pdf)) >= 1);
+    }
+
+    // A full pedigree too big for the item list: cut at one generation, and
+    // the user is told which limit to choose.
+    void truncatedAncestralChartNamesTheGeneration() {
+        Bench b;
+        Person *start = b.small.Add(1, "Start", "Deep");
+        std::vector<Person *> generation{start};
+        for (int g = 1; g <= 12; ++g) {
+            std::vector<Person *> next;
+            for (Person *child : generation) {
+                Person *father = b.small.Add(1, "Father", "Deep");
+                Person *mother = b.small.Add(2, "Mother", "Deep");
+                b.small.Link(father, mother, {child});
+                next.push_back(father);
+                next.push_back(mother);
+            }
+            generation = std::move(next);
+        }
+        const QString pdf = b.Pdf(u"deep.pdf"_s);
+        b.Answer(ReportKind::Ancestors, *start);
+        QCOMPARE(RunReportCommand(b.host, true), ReportOutcome::Done);
+        QCOMPARE(b.prompts.told.size(), std::size_t(1));
+        const QString told = QString::fromStdString(b.prompts.told[0].text);
+        const QRegularExpressionMatch m =
+            QRegularExpression(u"^Chart is too big and has been truncated at generation (\\d+)\\. "
+                               u"Choose a generation limit of (\\d+) or less\\.$"_s)
+                .match(told);
+        QVERIFY2(m.hasMatch(), qPrintable(told));
+        QCOMPARE(m.captured(1), m.captured(2));
+        QVERIFY(m.captured(1).toInt() >= 2 && m.captured(1).toInt() < 12);
+        QVERIFY(PdfPageCount(ReadAll(pdf)) >= 1);
+
+    }
+
+    // A tall line under the eldest child and a wide row of his brothers:
+    // the pages below the row are empty. They are left out unless asked
+    // for, and each printed page names its place in the grid.
+    void emptyPagesAreLeftOutAndPagesArePlaced() {
+        Bench b;
+        Family *f = b.small.root->marriages.front();
+        for (int i = 0; i < 12; ++i)
+            b.small.tree.LinkChild(f, b.small.Add(1, "Christopher", "Manyfold"), kAppendPosition);
+        Person *line = b.small.root->marriages.front()->children.front();
+        for (int g = 0; g < 40; ++g) {
+            Person *child = b.small.Add(1, "Descendant", "Tall");
+            b.small.Link(line, nullptr, {child});
+            line = child;
+        }
+        auto pages = [&](bool leaveOut, QString *text) {
+            const QString pdf = b.Pdf(leaveOut ? u"out.pdf"_s : u"all.pdf"_s);
+            b.Answer(ReportKind::Descendants, *b.small.root, [leaveOut](QDialog &d) {
+                QVERIFY(Check(d, 124)->isChecked());
+                if (!leaveOut) Check(d, 124)->click();
+            });
+            if (RunReportCommand(b.host, true) != ReportOutcome::Done) return -1;
+            if (text) *text = PdfText(pdf);
+            return PdfPageCount(ReadAll(pdf));
+        };
+        QString text;
+        const int left = pages(true, &text);
+        // The choice is kept for the next run: put it back on afterwards.
+        const int all = pages(false, nullptr);
+        QVERIFY2(left > 1 && all > left, qPrintable(u"%1 %2"_s.arg(left).arg(all)));
+        QVERIFY(b.prompts.told.empty());
+        if (text.isNull()) QSKIP("pdftotext is not installed");
+        const QStringList sheets = text.split(u'\f', Qt::SkipEmptyParts);
+        QCOMPARE(sheets.size(), left);
+        QSet<QString> places;
+        bool belowFirstRow = false;
+        for (int i = 0; i < left; ++i) {
+            const QRegularExpressionMatch m =
+                QRegularExpression(u"Page %1 of %2, row (\\d+), column (\\d+)"_s.arg(i + 1).arg(left))
+                    .match(sheets[i]);
+            QVERIFY2(m.hasMatch(), qPrintable(sheets[i].right(200)));
+            places.insert(m.captured(1) + u',' + m.captured(2));
+            belowFirstRow = belowFirstRow || m.captured(1) != u"1"_s;
+        }
+        QCOMPARE(places.size(), left);
+        QVERIFY(belowFirstRow);
+    }
+
+    // Fitting scales the chart to the pages asked for, or says that 4-point
+    // text is as small as it goes.
+    void chartIsFittedToPagesWide() {
+        Bench b;
+        Family *f = b.small.root->marriages.front();
+        for (int i = 0; i < 18; ++i)
+            b.small.tree.LinkChild(f, b.small.Add(1, "Christopher", "Manyfold"), kAppendPosition);
+        auto pages = [&](const QString &name, const QString &wide) {
+            const QString pdf = b.Pdf(name);
+            b.Answer(ReportKind::Descendants, *b.small.root, [wide](QDialog &d) {
+                if (!wide.isEmpty() && !Check(d, 125)->isChecked()) Check(d, 125)->click();
+                if (wide.isEmpty() && Check(d, 125)->isChecked()) Check(d, 125)->click();
+                Edit(d, 126)->setText(wide.isEmpty() ? u"1"_s : wide);
+            });
+            if (RunReportCommand(b.host, true) != ReportOutcome::Done) return -1;
+            return PdfPageCount(ReadAll(pdf));
+        };
+        const int natural = pages(u"natural.pdf"_s, QString());
+        QVERIFY2(natural > 2, qPrintable(QString::number(natural)));
+        QCOMPARE(pages(u"two.pdf"_s, u"2"_s), 2);
+        QVERIFY(b.prompts.told.empty());
+
+        for (int i = 0; i < 150; ++i)
+            b.small.tree.LinkChild(f, b.small.Add(1, "Christopher", "Manyfold"), kAppendPosition);
+        const int smallest = pages(u"smallest.pdf"_s, u"1"_s);
+        QCOMPARE(b.prompts.told.size(), std::size_t(1));
+        QCOMPARE(b.prompts.told[0].text,
+                 "The chart does not fit 1 page wide with text of at least 4 points; it is printed "
+                 "with 4-point text, " + std::to_string(smallest) + " pages wide.");
+        QVERIFY(smallest > 1);
+        QVERIFY(smallest < pages(u"wide.pdf"_s, QString()));
     }
 
     // A chart needing thousands of sheets is refused before any is printed.
