@@ -93,8 +93,8 @@ ChartOptionsDialog::ChartOptionsDialog(QWidget *parent, const QString &caption, 
     leaveOutEmpty_->setObjectName(QStringLiteral("check124"));
     leaveOutEmpty_->setChecked(paging.leaveOutEmpty);
     leaveOutEmpty_->setToolTip(
-        QStringLiteral("Print only the pages with part of the chart; the footer tells each page's "
-                       "place"));
+        QStringLiteral("Print only the pages with names or details on them; the footer tells "
+                       "each page's place"));
     fit_ = new QCheckBox(QStringLiteral("&Fit to"));
     fit_->setObjectName(QStringLiteral("check125"));
     fit_->setChecked(paging.fit);

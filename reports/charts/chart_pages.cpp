@@ -158,6 +158,9 @@ void LeaveOutEmptyPages(ChartPageGrid &grid, const ChartItemList &items, const C
     for (std::size_t r = 0; r < rows; ++r) rowAreas[r] = VisibleArea(grid.pages[r * columns], paper);
     std::vector<bool> used(grid.pages.size(), false);
     for (const ChartItem &item : items.Items()) {
+        // A piece of a connecting line alone tells nothing: such a sheet
+        // counts as empty.
+        if (!item.IsText()) continue;
         const std::int64_t left = item.Left(), right = item.Right();
         const std::int64_t top = item.Top(), bottom = item.Bottom();
         auto firstColumn = std::partition_point(columnAreas.begin(), columnAreas.end(),

@@ -39,7 +39,7 @@ struct ChartPageGrid {
 // How the pages of a chart are chosen, besides the page setup: kept for the
 // session, not stored with the tree.
 struct ChartPaging {
-    bool leaveOutEmpty = true;  // pages on which nothing of the chart shows
+    bool leaveOutEmpty = true;  // pages with no text of the chart on them
     bool fit = false;           // scale the chart down to pagesWide pages across
     int pagesWide = 1;
 };
@@ -63,8 +63,9 @@ enum class PagePlan {
 // block's start, so each block no wider than a sheet shows whole on a page.
 PagePlan PlanChartPages(const ChartItemList &items, const ChartPaper &paper, ChartPageGrid &grid,
                         std::int64_t &pagesNeeded, const std::vector<ChartBlock> &blocks = {});
-// Drops the pages on which nothing of the chart shows; the others keep their
-// place in the grid (column and row).
+// Drops the pages on which no text of the chart shows (nothing, or only
+// pieces of connecting lines); the others keep their place in the grid
+// (column and row).
 void LeaveOutEmptyPages(ChartPageGrid &grid, const ChartItemList &items, const ChartPaper &paper);
 
 // The part of the chart a page shows, in chart coordinates: left and top

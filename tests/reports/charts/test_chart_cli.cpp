@@ -152,12 +152,13 @@ private slots:
         const int columns = kept[u"columns"_s].toInt(), rows = kept[u"rows"_s].toInt();
         QCOMPARE(kept[u"pages"_s].toArray().size(), columns * rows);
         QCOMPARE(left[u"columns"_s].toInt(), columns);
-        // Every page left in shows something; the grid is the same.
+        // Every page left in shows some text; the grid is the same.
         QVERIFY(left[u"pages"_s].toArray().size() <= columns * rows);
         for (int i = 0; i < left[u"pages"_s].toArray().size(); ++i) {
             bool shows = false;
             for (const QJsonValue &item : left[u"items"_s].toArray())
-                shows = shows || item[u"pages"_s].toArray().contains(i);
+                shows = shows || (item[u"kind"_s] == u"text"_s &&
+                                  item[u"pages"_s].toArray().contains(i));
             QVERIFY2(shows, qPrintable(QString::number(i)));
         }
         QCOMPARE(PdfPageCount(ReadAll(pdf)), kept[u"pages"_s].toArray().size());

@@ -193,13 +193,15 @@ TEST_F(ChartTree, EveryBlockShowsWholeOnSomePage) {
     }
 }
 
-// Pages on which nothing shows are dropped; the others keep their place.
+// Pages on which no text shows are dropped; the others keep their place.
 TEST(ChartPages, EmptyPagesAreLeftOut) {
     ChartItemList items;
     // An L of texts: the top row and the left column of a 3 x 3 grid.
     items.AddText(ChartFont::Names, "top", 100, 100, 2300, 130);
     items.AddText(ChartFont::Names, "left", 100, 1000, 130, 3900);
     items.AddLine(150, 150, 150, 3000);
+    // A line alone on pages of the middle row: they count as empty.
+    items.AddLine(150, 1500, 2300, 1500);
     const ChartPaper paper = Paper(true);
     ChartPageGrid grid;
     std::int64_t needed = 0;
@@ -213,7 +215,8 @@ TEST(ChartPages, EmptyPagesAreLeftOut) {
     EXPECT_EQ(kept, (std::vector<std::pair<int, int>>{{0, 0}, {0, 1}, {0, 2}, {1, 0}, {2, 0}}));
     for (const ChartPage &page : whole.pages) {
         bool shows = false;
-        for (const ChartItem &item : items.Items()) shows = shows || ItemOnPage(item, page, paper);
+        for (const ChartItem &item : items.Items())
+            shows = shows || (item.IsText() && ItemOnPage(item, page, paper));
         const bool isKept = std::find(kept.begin(), kept.end(),
                                       std::make_pair(page.row, page.column)) != kept.end();
         EXPECT_EQ(shows, isKept) << page.row << "," << page.column;
