@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -130,10 +131,11 @@ PagePlan PlanChartPages(const ChartItemList &items, const ChartPaper &paper, Cha
         !PageOrigins(down, grid.bottomMost, spansY, originsY, rows))
         return PagePlan::NoRoom;
     pagesNeeded = columns * rows;
+    // Told even when refused, so that a chart can be scaled to fewer columns.
+    grid.columns = int(std::min<std::int64_t>(columns, std::numeric_limits<int>::max()));
+    grid.rows = int(std::min<std::int64_t>(rows, std::numeric_limits<int>::max()));
     if (columns > kChartPagesMax || rows > kChartPagesMax || pagesNeeded > kChartPagesMax)
         return PagePlan::TooManyPages;
-    grid.columns = int(columns);
-    grid.rows = int(rows);
     grid.pages.reserve(std::size_t(pagesNeeded));
     for (int row = 0; row < grid.rows; ++row)
         for (int column = 0; column < grid.columns; ++column) {

@@ -31,7 +31,7 @@ struct ChartPage {
 };
 
 struct ChartPageGrid {
-    int columns = 0, rows = 0;
+    int columns = 0, rows = 0;  // also when there are too many to print
     std::int64_t rightMost = 0, bottomMost = 0;
     std::vector<ChartPage> pages;  // in printing order: rows from the top, each left to right
 };

@@ -248,6 +248,8 @@ TEST(ChartPages, TooManyPagesOrNoRoomAreRefused) {
               PagePlan::TooManyPages);
     EXPECT_EQ(needed, 6000);
     EXPECT_TRUE(grid.pages.empty());
+    EXPECT_EQ(grid.columns, 3000);
+    EXPECT_EQ(grid.rows, 2);
     EXPECT_EQ(PlanChartPages(ItemsReaching(2'147'000'000, 2'147'000'000), Paper(true), grid, needed),
               PagePlan::TooManyPages);
     EXPECT_EQ(PlanChartPages(ItemsReaching(4'999'500, 1000), Paper(false), grid, needed), PagePlan::Ok);

@@ -534,6 +534,24 @@ private slots:
         QCOMPARE(FilesIn(b.dir.path()), QStringList());
     }
 
+    // Fitted to fewer pages, the same chart prints.
+    void chartTooBigIsPrintedWhenFitted() {
+        Bench b;
+        Family *f = b.small.root->marriages.front();
+        for (int i = 0; i < 3000; ++i)
+            b.small.tree.LinkChild(f, b.small.Add(1, "Christopher", "Many"), kAppendPosition);
+        for (int style : {109, 110, 111}) b.options.Style(style).pointSize = -300;
+        const QString pdf = b.Pdf(u"fitted.pdf"_s);
+        b.Answer(ReportKind::Descendants, *b.small.root, [](QDialog &d) {
+            Check(d, 125)->click();
+            Edit(d, 126)->setText(u"999"_s);
+        });
+        QCOMPARE(RunReportCommand(b.host, true), ReportOutcome::Done);
+        QVERIFY2(b.prompts.told.empty(), b.prompts.told.empty() ? "" : b.prompts.told[0].text.c_str());
+        const int pages = PdfPageCount(ReadAll(pdf));
+        QVERIFY2(pages >= 1 && pages <= 999 * 2, qPrintable(QString::number(pages)));
+    }
+
     // Fonts so large that the chart passes the 32-bit page coordinates.
     void chartBeyondThePageCoordinatesIsRefused() {
         Bench b;
