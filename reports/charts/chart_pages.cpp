@@ -159,6 +159,7 @@ void LeaveOutEmptyPages(ChartPageGrid &grid, const ChartItemList &items, const C
     for (std::size_t c = 0; c < columns; ++c) columnAreas[c] = VisibleArea(grid.pages[c], paper);
     for (std::size_t r = 0; r < rows; ++r) rowAreas[r] = VisibleArea(grid.pages[r * columns], paper);
     std::vector<bool> used(grid.pages.size(), false);
+    std::vector<std::size_t> shown, whole;
     for (const ChartItem &item : items.Items()) {
         // A piece of a connecting line alone tells nothing: such a sheet
         // counts as empty.
@@ -169,12 +170,19 @@ void LeaveOutEmptyPages(ChartPageGrid &grid, const ChartItemList &items, const C
                                                 [&](const ChartArea &a) { return a.right <= left; });
         auto firstRow = std::partition_point(rowAreas.begin(), rowAreas.end(),
                                              [&](const ChartArea &a) { return a.bottom <= top; });
+        shown.clear();
+        whole.clear();
         for (auto r = firstRow; r != rowAreas.end() && r->top <= bottom; ++r)
             for (auto c = firstColumn; c != columnAreas.end() && c->left <= right; ++c) {
                 const std::size_t index = std::size_t(r - rowAreas.begin()) * columns +
                                           std::size_t(c - columnAreas.begin());
-                if (!used[index] && ItemOnPage(item, grid.pages[index], paper)) used[index] = true;
+                if (!ItemOnPage(item, grid.pages[index], paper)) continue;
+                shown.push_back(index);
+                if (c->left <= left && right <= c->right && r->top <= top && bottom <= r->bottom)
+                    whole.push_back(index);
             }
+        // A text cut at a seam keeps a sheet only when it is whole on none.
+        for (std::size_t index : whole.empty() ? shown : whole) used[index] = true;
     }
     std::vector<ChartPage> kept;
     kept.reserve(grid.pages.size());

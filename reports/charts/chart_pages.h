@@ -64,8 +64,8 @@ enum class PagePlan {
 PagePlan PlanChartPages(const ChartItemList &items, const ChartPaper &paper, ChartPageGrid &grid,
                         std::int64_t &pagesNeeded, const std::vector<ChartBlock> &blocks = {});
 // Drops the pages on which no text of the chart shows (nothing, or only
-// pieces of connecting lines); the others keep their place in the grid
-// (column and row).
+// pieces of connecting lines, or only the cut edges of texts shown whole on
+// another page); the others keep their place in the grid (column and row).
 void LeaveOutEmptyPages(ChartPageGrid &grid, const ChartItemList &items, const ChartPaper &paper);
 
 // The part of the chart a page shows, in chart coordinates: left and top

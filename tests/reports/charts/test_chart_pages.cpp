@@ -193,7 +193,8 @@ TEST_F(ChartTree, EveryBlockShowsWholeOnSomePage) {
     }
 }
 
-// Pages on which no text shows are dropped; the others keep their place.
+// Pages on which no text shows, or only the cut edge of a text whole on
+// another page, are dropped; the others keep their place.
 TEST(ChartPages, EmptyPagesAreLeftOut) {
     ChartItemList items;
     // An L of texts: the top row and the left column of a 3 x 3 grid.
@@ -202,6 +203,9 @@ TEST(ChartPages, EmptyPagesAreLeftOut) {
     items.AddLine(150, 150, 150, 3000);
     // A line alone on pages of the middle row: they count as empty.
     items.AddLine(150, 1500, 2300, 1500);
+    // Across the seam of the middle row's second and third pages: whole on
+    // the third only.
+    items.AddText(ChartFont::Names, "cut", 1620, 2000, 1700, 2020);
     const ChartPaper paper = Paper(true);
     ChartPageGrid grid;
     std::int64_t needed = 0;
@@ -209,20 +213,16 @@ TEST(ChartPages, EmptyPagesAreLeftOut) {
     ASSERT_EQ(grid.columns, 3);
     ASSERT_EQ(grid.rows, 3);
     const ChartPageGrid whole = grid;
+    ASSERT_TRUE(ItemOnPage(items.Items()[4], whole.pages[4], paper));
     LeaveOutEmptyPages(grid, items, paper);
     std::vector<std::pair<int, int>> kept;
     for (const ChartPage &page : grid.pages) kept.push_back({page.row, page.column});
-    EXPECT_EQ(kept, (std::vector<std::pair<int, int>>{{0, 0}, {0, 1}, {0, 2}, {1, 0}, {2, 0}}));
-    for (const ChartPage &page : whole.pages) {
-        bool shows = false;
-        for (const ChartItem &item : items.Items())
-            shows = shows || (item.IsText() && ItemOnPage(item, page, paper));
-        const bool isKept = std::find(kept.begin(), kept.end(),
-                                      std::make_pair(page.row, page.column)) != kept.end();
-        EXPECT_EQ(shows, isKept) << page.row << "," << page.column;
-    }
+    EXPECT_EQ(kept, (std::vector<std::pair<int, int>>{{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 2}, {2, 0}}));
     EXPECT_EQ(grid.columns, 3);
     EXPECT_EQ(grid.rows, 3);
+    // Every text still shows on a page printed.
+    for (const ChartItem &item : items.Items())
+        if (item.IsText()) EXPECT_FALSE(PagesOfItem(item, grid, paper).empty()) << item.text;
 }
 
 TEST(ChartPages, PagesWideReadsWholeNumbersInRange) {
