@@ -7,6 +7,7 @@
 #include "model/model_context.h"
 #include "persist/tree_options.h"
 #include "reports/charts/chart_layout.h"
+#include "reports/charts/chart_pages.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -36,8 +37,8 @@ QString UserFieldLabel(const std::string &name, int n) {
 
 ChartOptionsDialog::ChartOptionsDialog(QWidget *parent, const QString &caption, bool descendants,
                                        ChartOptions &options, const ModelContext &context,
-                                       const QString &title)
-    : QDialog(parent), options_(options) {
+                                       const QString &title, ChartPaging &paging)
+    : QDialog(parent), options_(options), paging_(paging) {
     setObjectName(QStringLiteral("dialog2010"));
     setWindowTitle(caption);
     const struct {
@@ -88,6 +89,28 @@ ChartOptionsDialog::ChartOptionsDialog(QWidget *parent, const QString &caption, 
     layoutGrid->addWidget(expandTo_, 2, 1);
     layoutGrid->addWidget(new QLabel(QStringLiteral("generations")), 2, 2);
 
+    leaveOutEmpty_ = new QCheckBox(QStringLiteral("&Leave out empty pages"));
+    leaveOutEmpty_->setObjectName(QStringLiteral("check124"));
+    leaveOutEmpty_->setChecked(paging.leaveOutEmpty);
+    leaveOutEmpty_->setToolTip(
+        QStringLiteral("Print only the pages with names or details on them; the footer tells "
+                       "each page's place"));
+    fit_ = new QCheckBox(QStringLiteral("&Fit to"));
+    fit_->setObjectName(QStringLiteral("check125"));
+    fit_->setChecked(paging.fit);
+    fit_->setToolTip(QStringLiteral("Scale the chart down to this many pages across, with text "
+                                    "no smaller than 4 points"));
+    pagesWide_ = new QLineEdit(QString::number(paging.pagesWide));
+    pagesWide_->setObjectName(QStringLiteral("edit126"));
+    pagesWide_->setMaxLength(kExpandToMax);
+    pagesWide_->setMaximumWidth(pagesWide_->fontMetrics().horizontalAdvance(u'0') * 8);
+    pagesWide_->setEnabled(paging.fit);
+    connect(fit_, &QCheckBox::toggled, pagesWide_, &QWidget::setEnabled);
+    layoutGrid->addWidget(leaveOutEmpty_, 3, 0, 1, 3);
+    layoutGrid->addWidget(fit_, 4, 0);
+    layoutGrid->addWidget(pagesWide_, 4, 1);
+    layoutGrid->addWidget(new QLabel(QStringLiteral("pages wide")), 4, 2);
+
     title_ = new QLineEdit(title);
     title_->setObjectName(QStringLiteral("edit123"));
     title_->setMaxLength(kTitleMax);
@@ -117,7 +140,10 @@ ChartOptionsDialog::ChartOptionsDialog(QWidget *parent, const QString &caption, 
         previous = checks_[i];
     }
     setTabOrder(previous, expandTo_);
-    setTabOrder(expandTo_, title_);
+    setTabOrder(expandTo_, leaveOutEmpty_);
+    setTabOrder(leaveOutEmpty_, fit_);
+    setTabOrder(fit_, pagesWide_);
+    setTabOrder(pagesWide_, title_);
     setTabOrder(title_, column.ok);
     checks_[0]->setFocus();
 }
@@ -135,6 +161,17 @@ void ChartOptionsDialog::accept() {
         expandTo_->selectAll();
         return;
     }
+    int pagesWide = paging_.pagesWide;
+    if (fit_->isChecked() && !ReadPagesWide(ToWindows1252(pagesWide_->text()), pagesWide)) {
+        MessageBox(this,
+                   QStringLiteral("Invalid number of pages. Fit to 1 to %1 pages wide.")
+                       .arg(kFitPagesWideMax),
+                   QStringLiteral("Invalid entry"), PromptIcon::Exclamation, PromptButtons::Ok,
+                   PromptAnswer::Ok);
+        pagesWide_->setFocus();
+        pagesWide_->selectAll();
+        return;
+    }
     std::uint16_t *fields[] = {&options_.codes,      &options_.childSurnames, &options_.birth,
                                &options_.baptism,    &options_.death,         &options_.burial,
                                &options_.userField1, &options_.userField2,    &options_.marriage,
@@ -142,12 +179,16 @@ void ChartOptionsDialog::accept() {
                                &options_.insideMargins};
     for (std::size_t i = 0; i < checks_.size(); ++i) *fields[i] = checks_[i]->isChecked() ? 1 : 0;
     options_.generations.Set(expandTo);
+    paging_.leaveOutEmpty = leaveOutEmpty_->isChecked();
+    paging_.fit = fit_->isChecked();
+    paging_.pagesWide = pagesWide;
     QDialog::accept();
 }
 
 bool AskChartOptions(QWidget *parent, const QString &caption, bool descendants,
-                     ChartOptions &options, const ModelContext &context, QString &title) {
-    ChartOptionsDialog dialog(parent, caption, descendants, options, context, title);
+                     ChartOptions &options, const ModelContext &context, QString &title,
+                     ChartPaging &paging) {
+    ChartOptionsDialog dialog(parent, caption, descendants, options, context, title, paging);
     if (RunModal(dialog) != QDialog::Accepted) return false;
     title = dialog.Title();
     return true;

@@ -19,7 +19,7 @@ bool Fits(std::initializer_list<std::int64_t> values) {
 
 bool ChartItemList::Room() {
     if (Closed()) return false;
-    if (items_.size() + kGrowth > kCollectionLimit) {
+    if (items_.size() + kGrowth + keptRoom_ > kCollectionLimit) {
         truncated_ = true;
         return false;
     }

@@ -28,6 +28,11 @@ struct ChartItem {
     std::int32_t Bottom() const { return y1 < y2 ? y2 : y1; }
 };
 
+// A box in chart coordinates, right and bottom excluded.
+struct ChartBlock {
+    std::int64_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
 // The list a chart is built into. It holds as many items as the tree's own
 // collection can (16380 less one growth step); further items are dropped and
 // the list remembers that it was truncated. An item whose coordinates leave
@@ -48,6 +53,10 @@ public:
     // with nothing moved, when a coordinate would leave the 32-bit range.
     bool ShiftUp(std::int64_t distance);
 
+    // Keeps room for this many items after the list counts as full (the
+    // title, added once the chart is laid out).
+    void KeepRoom(std::size_t items) { keptRoom_ = items; }
+
     bool Truncated() const { return truncated_; }
     bool OutOfRange() const { return outOfRange_; }
     // Nothing more can be added: the layout may as well stop.
@@ -63,6 +72,7 @@ private:
     bool Room();
 
     std::vector<ChartItem> items_;
+    std::size_t keptRoom_ = 0;
     bool truncated_ = false;
     bool outOfRange_ = false;
 };

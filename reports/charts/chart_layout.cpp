@@ -67,8 +67,22 @@ private:
         if (text.empty()) return;
         const std::int64_t width = measure_.TextWidth(font, text);
         const std::int64_t height = measure_.TextHeight(font);
-        layout_.items.AddText(font, std::move(text), x, y, x + width, y + height);
+        const bool added = layout_.items.AddText(font, std::move(text), x, y, x + width, y + height);
         maxX = std::max(maxX, x + width + metrics_.charWidth);
+        if (!added) return;
+        if (block_.right <= block_.left) {
+            block_ = {x, y, x + width, y + height};
+        } else {
+            block_.left = std::min(block_.left, x);
+            block_.top = std::min(block_.top, y);
+            block_.right = std::max(block_.right, x + width);
+            block_.bottom = std::max(block_.bottom, y + height);
+        }
+    }
+    // The texts emitted since the last call form one block.
+    void EndBlock() {
+        if (block_.right > block_.left) layout_.blocks.push_back(block_);
+        block_ = ChartBlock();
     }
     void Line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {
         layout_.items.AddLine(x1, y1, x2, y2);
@@ -93,6 +107,7 @@ private:
     const ChartMetrics &metrics_;
     int depth_ = 0;
     std::vector<bool> onLine_;
+    ChartBlock block_;
 };
 
 std::vector<std::string> ChartBuilder::DetailLines(const Person &p) const {
@@ -146,6 +161,7 @@ bool ChartBuilder::Descendants(const Person &p, std::int64_t x, std::int64_t y,
         Emit(ChartFont::Details, std::move(line), curX, curY, maxX);
         curY += metrics_.detailsLineHeight;
     }
+    EndBlock();
 
     // Met again below himself: a wrong link; his families are not repeated.
     const bool entered = Enter(p);
@@ -194,6 +210,7 @@ bool ChartBuilder::Descendants(const Person &p, std::int64_t x, std::int64_t y,
             Emit(ChartFont::Names, std::move(name), curX, curY, maxX);
             curY += metrics_.namesLineHeight;
         }
+        EndBlock();
 
         const std::int64_t childBarY = curY + gap;
         if (!f.children.empty() && GoesFurther())
@@ -240,8 +257,10 @@ bool ChartBuilder::Ancestors(const Person &p, std::int64_t x, std::int64_t y, st
     }
 
     // Met again above himself: a wrong link; his parents are not repeated.
+    // A parent family with neither parent known has nobody to draw a line to.
     const bool entered = Enter(p);
     const Family *parents = entered ? p.parentFamily : nullptr;
+    if (parents && !parents->father && !parents->mother) parents = nullptr;
     const int limit = request_.generationLimit;
     const bool showSurname =
         request_.childSurnames || !parents || (limit != 0 && depth_ == limit);
@@ -253,6 +272,7 @@ bool ChartBuilder::Ancestors(const Person &p, std::int64_t x, std::int64_t y, st
     if (!request_.wrapSurnames && showSurname) (text += ' ') += p.surname;
     curY -= metrics_.namesLineHeight;
     Emit(ChartFont::Names, std::move(text), curX, curY, maxX);
+    EndBlock();
 
     const std::int64_t parentsBarY =
         curY - metrics_.namesLineHeight + Round(metrics_.namesHeight / 2.2);
@@ -332,12 +352,17 @@ ChartMetrics MeasureChart(const ChartMeasure &measure, bool insideMargins) {
     return m;
 }
 
-ChartLayout LayoutChart(const Person &root, const ChartRequest &request,
-                        const ChartMeasure &measure, const ModelContext &context,
-                        const std::function<bool()> &cancelled) {
+namespace {
+
+ChartLayout LayoutOnce(const Person &root, const ChartRequest &request,
+                       const ChartMeasure &measure, const ModelContext &context,
+                       const std::function<bool()> &cancelled) {
     ChartLayout layout;
     layout.metrics = MeasureChart(measure, request.insideMargins);
     const ChartMetrics &m = layout.metrics;
+    // The title is added last (its place above an ancestral chart is known
+    // only then) but must never be the item that no longer fits.
+    if (!request.title.empty()) layout.items.KeepRoom(1);
     ChartBuilder builder(request, measure, context, cancelled, layout);
     const std::int64_t titleSpace = request.marginTop + Round(m.titleHeight * 2.5);
     std::int64_t maxX = 0, lineX = 0;
@@ -348,12 +373,50 @@ ChartLayout LayoutChart(const Person &root, const ChartRequest &request,
         builder.Ancestors(root, request.marginLeft, kTop32, 0, true, maxX, lineX);
         layout.titleOffset = builder.minY - titleSpace;
     }
-    if (!request.title.empty() && !layout.items.Closed()) {
+    layout.items.KeepRoom(0);
+    if (!request.title.empty() && !layout.items.OutOfRange()) {
         const std::int64_t y = request.marginTop + layout.titleOffset;
-        layout.items.AddText(ChartFont::Title, request.title, request.marginLeft, y,
-                             request.marginLeft + measure.TextWidth(ChartFont::Title, request.title),
-                             y + m.titleHeight);
+        const std::int64_t right =
+            request.marginLeft + measure.TextWidth(ChartFont::Title, request.title);
+        if (layout.items.AddText(ChartFont::Title, request.title, request.marginLeft, y, right,
+                                 y + m.titleHeight))
+            layout.blocks.push_back({request.marginLeft, y, right, y + m.titleHeight});
     }
-    if (!layout.items.OutOfRange()) layout.items.ShiftUp(layout.titleOffset);
+    if (!layout.items.OutOfRange() && layout.items.ShiftUp(layout.titleOffset))
+        for (ChartBlock &block : layout.blocks) {
+            block.top -= layout.titleOffset;
+            block.bottom -= layout.titleOffset;
+        }
     return layout;
+}
+
+}  // namespace
+
+ChartLayout LayoutChart(const Person &root, const ChartRequest &request,
+                        const ChartMeasure &measure, const ModelContext &context,
+                        const std::function<bool()> &cancelled) {
+    ChartLayout layout = LayoutOnce(root, request, measure, context, cancelled);
+    if (!layout.items.Truncated() || layout.items.OutOfRange() || layout.cancelled) return layout;
+    // Too many items: the deepest generation limit whose chart fits, found by
+    // halving between a limit known to fit and one known not to.
+    int fits = 0;
+    int fails = request.generationLimit > 0 ? std::min(request.generationLimit, kChartDepthMax)
+                                            : kChartDepthMax;
+    ChartLayout best;
+    while (fails - fits > 1) {
+        const int limit = fits + (fails - fits) / 2;
+        ChartRequest cut = request;
+        cut.generationLimit = limit;
+        ChartLayout tried = LayoutOnce(root, cut, measure, context, cancelled);
+        if (tried.cancelled) return tried;
+        if (!tried.items.Truncated() && !tried.items.OutOfRange()) {
+            fits = limit;
+            best = std::move(tried);
+        } else {
+            fails = limit;
+        }
+    }
+    if (fits == 0) return layout;  // not even the first generation fits
+    best.truncatedAt = fits;
+    return best;
 }

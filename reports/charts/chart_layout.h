@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class Person;
 struct ChartOptions;
@@ -56,13 +57,22 @@ inline constexpr int kChartDepthMax = 80;
 struct ChartLayout {
     ChartItemList items;
     ChartMetrics metrics;
-    std::int64_t titleOffset = 0;  // already taken off every item
+    // The texts that belong together (a person's lines, a marriage with the
+    // spouse's lines, the title): page seams are moved so that each shows
+    // whole on some page.
+    std::vector<ChartBlock> blocks;
+    std::int64_t titleOffset = 0;  // already taken off every item and block
+    // The chart did not fit the item list and was cut at this generation
+    // limit instead; 0 when it was not cut (or could not be cut so).
+    int truncatedAt = 0;
     bool cancelled = false;
 };
 
 // Lays the chart out from the chosen person, adds the title and moves the
 // whole chart up by the title offset, so the items stand where the pages
-// print them. A person met again on his own line of descent or ascent (a
+// print them. A chart too big for the item list is laid out again down to
+// the deepest generation limit that fits, so that every line is cut at the
+// same generation and the title always has its place. A person met again on his own line of descent or ascent (a
 // wrong link) is shown once more but not followed, so a loop ends there.
 // The layout stops when the list cannot take more items.
 ChartLayout LayoutChart(const Person &root, const ChartRequest &request,

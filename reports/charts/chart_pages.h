@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 struct ChartMargins {
@@ -30,10 +31,23 @@ struct ChartPage {
 };
 
 struct ChartPageGrid {
-    int columns = 0, rows = 0;
+    int columns = 0, rows = 0;  // also when there are too many to print
     std::int64_t rightMost = 0, bottomMost = 0;
     std::vector<ChartPage> pages;  // in printing order: rows from the top, each left to right
 };
+
+// How the pages of a chart are chosen, besides the page setup: kept for the
+// session, not stored with the tree.
+struct ChartPaging {
+    bool leaveOutEmpty = true;  // pages with no text of the chart on them
+    bool fit = false;           // scale the chart down to pagesWide pages across
+    int pagesWide = 1;
+};
+inline constexpr int kFitPagesWideMax = 999;
+// A page count for "Fit to N pages wide": a whole number from 1 to the most.
+bool ReadPagesWide(std::string_view text, int &pages);
+// Text is never scaled below this size.
+inline constexpr double kChartSmallestPoints = 4.0;
 
 // More pages than this are not printed: such a chart is refused.
 inline constexpr std::int64_t kChartPagesMax = 5000;
@@ -44,8 +58,15 @@ enum class PagePlan {
     NoRoom,        // margins and overlap leave no room for the chart on a sheet
 };
 
+// The grid of sheets covering the chart. Pages overlap by the paper's inside
+// margins; a seam that would cut one of the blocks is moved back to the
+// block's start, so each block no wider than a sheet shows whole on a page.
 PagePlan PlanChartPages(const ChartItemList &items, const ChartPaper &paper, ChartPageGrid &grid,
-                        std::int64_t &pagesNeeded);
+                        std::int64_t &pagesNeeded, const std::vector<ChartBlock> &blocks = {});
+// Drops the pages on which no text of the chart shows (nothing, or only
+// pieces of connecting lines, or only the cut edges of texts shown whole on
+// another page); the others keep their place in the grid (column and row).
+void LeaveOutEmptyPages(ChartPageGrid &grid, const ChartItemList &items, const ChartPaper &paper);
 
 // The part of the chart a page shows, in chart coordinates: left and top
 // included, right and bottom excluded.

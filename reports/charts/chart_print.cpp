@@ -7,6 +7,7 @@
 #include <QPen>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -73,6 +74,24 @@ int PrinterChartMeasure::Ascent(ChartFont font) const {
     return metrics_[std::size_t(font)]->ascent();
 }
 
+ChartFonts ScaledChartFonts(const ChartFonts &fonts, double scale, int smallestPixels) {
+    ChartFonts scaled = fonts;
+    for (StyleFont &f : scaled.fonts) {
+        const int pixels = f.font.pixelSize();
+        if (pixels <= 0) continue;
+        const int wanted = int(std::lround(pixels * scale));
+        f.font.setPixelSize(std::max({1, std::min(pixels, smallestPixels), wanted}));
+    }
+    return scaled;
+}
+
+int SmallestChartFontPixels(const ChartFonts &fonts) {
+    int smallest = std::numeric_limits<int>::max();
+    for (const StyleFont &f : fonts.fonts)
+        if (f.font.pixelSize() > 0) smallest = std::min(smallest, f.font.pixelSize());
+    return smallest == std::numeric_limits<int>::max() ? 0 : smallest;
+}
+
 ChartPaper PaperOfJob(const PrintJob &job, const ChartMargins &setupMargins,
                       const ChartMetrics &metrics, bool insideMargins) {
     ChartPaper paper;
@@ -89,12 +108,14 @@ ChartPaper PaperOfJob(const PrintJob &job, const ChartMargins &setupMargins,
 
 void PrintChartPages(PrintJob &job, const ChartLayout &layout, const ChartPageGrid &grid,
                      const ChartPaper &paper, const ChartFonts &fonts,
-                     const PrinterChartMeasure &measure, const std::function<void(int)> &step) {
+                     const PrinterChartMeasure &measure, const std::function<void(int)> &step,
+                     const std::function<void(const ChartPage &, int)> &footer) {
     int done = 0;
     for (const ChartPage &page : grid.pages) {
         if (!paper.insideMargins)
             job.SetMargins(page.margins.left, page.margins.top, page.margins.right,
                            page.margins.bottom);
+        if (footer) footer(page, done);
         if (!job.CancelRequested())
             if (QPainter *painter = job.Painter()) {
                 painter->save();

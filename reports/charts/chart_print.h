@@ -37,8 +37,16 @@ private:
 ChartPaper PaperOfJob(const PrintJob &job, const ChartMargins &setupMargins,
                       const ChartMetrics &metrics, bool insideMargins);
 
-// Prints every page of the grid: margins for the sheet, the items on it,
-// a page break. Stops at the next check when cancelled.
+// A copy of the fonts scaled, none below the given pixel height (unless it
+// already was).
+ChartFonts ScaledChartFonts(const ChartFonts &fonts, double scale, int smallestPixels);
+// The pixel height of the smallest of the three fonts.
+int SmallestChartFontPixels(const ChartFonts &fonts);
+
+// Prints every page of the grid: margins for the sheet, the footer (told
+// the page and its place in the printed order), the items on it, a page
+// break. Stops at the next check when cancelled.
 void PrintChartPages(PrintJob &job, const ChartLayout &layout, const ChartPageGrid &grid,
                      const ChartPaper &paper, const ChartFonts &fonts,
-                     const PrinterChartMeasure &measure, const std::function<void(int)> &step);
+                     const PrinterChartMeasure &measure, const std::function<void(int)> &step,
+                     const std::function<void(const ChartPage &, int)> &footer = {});

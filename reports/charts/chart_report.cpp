@@ -21,6 +21,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -103,8 +104,13 @@ bool ReadChartArguments(const std::vector<std::string> &arguments, bool descenda
                 matched = true;
             }
         if (matched) continue;
+        if (argument == "--keep-empty-pages") {
+            state.paging.leaveOutEmpty = false;
+            continue;
+        }
         const bool takesValue = argument == "--person" || argument == "--generations" ||
-                                argument == "--title" || argument == "--items";
+                                argument == "--title" || argument == "--items" ||
+                                argument == "--fit-pages-wide";
         if (!takesValue) {
             message = std::string("unexpected argument '") + argument + "'";
             return false;
@@ -127,6 +133,13 @@ bool ReadChartArguments(const std::vector<std::string> &arguments, bool descenda
                 return false;
             }
             options.generations.Set(value);
+        } else if (argument == "--fit-pages-wide") {
+            if (!ReadPagesWide(value, state.paging.pagesWide)) {
+                message = "--fit-pages-wide needs a whole number of pages from 1 to " +
+                          std::to_string(kFitPagesWideMax);
+                return false;
+            }
+            state.paging.fit = true;
         } else if (argument == "--title") {
             state.title = Utf8ToWindows1252(value).substr(0, 200);
             haveTitle = true;
@@ -147,6 +160,28 @@ bool ReadChartArguments(const std::vector<std::string> &arguments, bool descenda
     return true;
 }
 
+namespace {
+
+// One try at laying the chart out and cutting it into pages, at a scale of
+// its fonts.
+struct ChartAttempt {
+    double scale = 1;
+    ChartFonts fonts;
+    std::unique_ptr<PrinterChartMeasure> measure;
+    ChartLayout layout;
+    ChartPaper paper;
+    ChartPageGrid grid;
+    PagePlan plan = PagePlan::Ok;
+    std::int64_t pagesNeeded = 0;
+};
+
+std::string PagePlace(const ChartPage &page, int printed, int total) {
+    return "Page " + std::to_string(printed + 1) + " of " + std::to_string(total) + ", row " +
+           std::to_string(page.row + 1) + ", column " + std::to_string(page.column + 1);
+}
+
+}  // namespace
+
 bool WriteChart(ReportRun &run, bool descendants, const ChartRunState &state) {
     PrintJob &job = run.Job();
     const ReportInput &input = run.Input();
@@ -161,32 +196,84 @@ bool WriteChart(ReportRun &run, bool descendants, const ChartRunState &state) {
     fonts.fonts[std::size_t(ChartFont::Details)] = job.CreateFont(options, kStyleChartDetails);
     StyleFont footer = job.CreateFont(options, kStyleRevisionFooter);
     job.ReportSelectFont(footer);
-    if (options.pageSetup.footerInclude == 1)
-        job.SetFooter(footer, std::string(Lead(input, descendants)) + " " +
-                                  CodeText(person->code, true) + " " +
-                                  RevisionText(options.pageSetup, input.model->dates));
+    const std::string footerText =
+        options.pageSetup.footerInclude == 1
+            ? std::string(Lead(input, descendants)) + " " + CodeText(person->code, true) + " " +
+                  RevisionText(options.pageSetup, input.model->dates)
+            : std::string();
+    if (!footerText.empty()) job.SetFooter(footer, footerText);
 
-    const PrinterChartMeasure measure(fonts, job.MeasuringPrinter());
     ChartRequest request = ChartRequestFrom(options.chart, descendants);
     request.marginLeft = job.MarginLeft();
     request.marginTop = job.MarginTop();
     request.title = state.title;
     const ChartMargins setupMargins{job.MarginLeft(), job.MarginTop(), job.MarginRight(),
                                     job.MarginBottom()};
-    const ChartLayout layout =
-        LayoutChart(*person, request, measure, *input.model, [&run] { return run.Cancelled(); });
-    if (layout.cancelled) return false;
+    const ChartPaging &paging = state.paging;
+    const int smallestPixels =
+        int(std::ceil(job.ResolutionY() * kChartSmallestPoints / 72.0 - 1e-9));
+    auto attempt = [&](double scale) {
+        ChartAttempt a;
+        a.scale = scale;
+        a.fonts = scale == 1 ? fonts : ScaledChartFonts(fonts, scale, smallestPixels);
+        a.measure = std::make_unique<PrinterChartMeasure>(a.fonts, job.MeasuringPrinter());
+        a.layout = LayoutChart(*person, request, *a.measure, *input.model,
+                               [&run] { return run.Cancelled(); });
+        a.paper = PaperOfJob(job, setupMargins, a.layout.metrics, request.insideMargins);
+        if (!a.layout.cancelled && !a.layout.items.OutOfRange())
+            a.plan = PlanChartPages(a.layout.items, a.paper, a.grid, a.pagesNeeded,
+                                    a.layout.blocks);
+        return a;
+    };
+    ChartAttempt chart = attempt(1);
+    if (chart.layout.cancelled) return false;
+    if (paging.fit && chart.plan != PagePlan::NoRoom && !chart.layout.items.OutOfRange() &&
+        chart.grid.columns > paging.pagesWide) {
+        // Scaled down with its aspect kept, never below the smallest
+        // readable text: first by the width the pages offer, then in small
+        // steps while the moved seams still ask for a page more.
+        const int smallest = SmallestChartFontPixels(fonts);
+        const double leastScale =
+            smallest > smallestPixels ? double(smallestPixels) / smallest : 1.0;
+        const ChartMargins &m = chart.paper.margins;
+        const double span = double(chart.paper.pageWidth) - m.left - m.right;
+        const double offered =
+            span + (paging.pagesWide - 1) * (span - double(chart.paper.insideX));
+        const double width = double(chart.grid.rightMost) - request.marginLeft;
+        double scale = width > 0 ? std::min(1.0, offered / width) : 1.0;
+        for (int tries = 0; tries < 40 && leastScale < 1; ++tries) {
+            scale = std::max(scale, leastScale);
+            ChartAttempt next = attempt(scale);
+            if (next.layout.cancelled) return false;
+            const bool fits = next.plan == PagePlan::Ok && next.grid.columns <= paging.pagesWide;
+            chart = std::move(next);
+            if (fits || scale <= leastScale) break;
+            scale *= 0.97;
+        }
+        if (chart.plan == PagePlan::Ok && chart.grid.columns > paging.pagesWide)
+            Tell(job, "The chart does not fit " + std::to_string(paging.pagesWide) +
+                          (paging.pagesWide == 1 ? " page" : " pages") +
+                          " wide with text of at least 4 points; it is printed with 4-point "
+                          "text, " +
+                          std::to_string(chart.grid.columns) + " pages wide.");
+    }
+    const ChartLayout &layout = chart.layout;
     if (layout.items.OutOfRange()) {
         Tell(job, "Chart is too big to print: its positions pass the range of page coordinates.");
         job.AbortJob();
         return false;
     }
-    if (layout.items.Truncated()) Tell(job, kTruncated);
+    if (layout.truncatedAt > 0)
+        Tell(job, "Chart is too big and has been truncated at generation " +
+                      std::to_string(layout.truncatedAt) + ". Choose a generation limit of " +
+                      std::to_string(layout.truncatedAt) + " or less.");
+    else if (layout.items.Truncated())
+        Tell(job, kTruncated);
 
-    const ChartPaper paper = PaperOfJob(job, setupMargins, layout.metrics, request.insideMargins);
-    ChartPageGrid grid;
-    std::int64_t pagesNeeded = 0;
-    const PagePlan plan = PlanChartPages(layout.items, paper, grid, pagesNeeded);
+    const ChartPaper &paper = chart.paper;
+    ChartPageGrid &grid = chart.grid;
+    const PagePlan plan = chart.plan;
+    if (plan == PagePlan::Ok && paging.leaveOutEmpty) LeaveOutEmptyPages(grid, layout.items, paper);
     if (!state.itemsPath.empty() &&
         !WriteTextFile(state.itemsPath,
                        ChartItemsJson(layout, plan == PagePlan::Ok ? &grid : nullptr, &paper)))
@@ -198,13 +285,24 @@ bool WriteChart(ReportRun &run, bool descendants, const ChartRunState &state) {
     }
     if (plan == PagePlan::TooManyPages) {
         Tell(job, std::string("Chart is too big to print: it would need ") +
-                      std::to_string(pagesNeeded) + " pages, more than " +
+                      std::to_string(chart.pagesNeeded) + " pages, more than " +
                       std::to_string(kChartPagesMax) + ".");
         job.AbortJob();
         return false;
     }
     run.StartProgress(std::int64_t(grid.pages.size()));
-    PrintChartPages(job, layout, grid, paper, fonts, measure, [&run](int page) { run.Step(page); });
+    // Pages are numbered and placed in the grid, so that the sheets can be
+    // laid side by side even with the empty ones left out.
+    const int total = int(grid.pages.size());
+    const bool placed = grid.columns * grid.rows > 1;
+    PrintChartPages(job, layout, grid, paper, chart.fonts, *chart.measure,
+                    [&run](int page) { run.Step(page); },
+                    [&](const ChartPage &page, int printed) {
+                        if (!placed) return;
+                        std::string text = PagePlace(page, printed, total);
+                        if (!footerText.empty()) text = footerText + "   " + text;
+                        job.SetFooter(footer, text);
+                    });
     return false;
 }
 
@@ -220,7 +318,7 @@ ReportEntry ChartReportEntry(bool descendants, std::shared_ptr<ChartRunState> st
         QString title =
             FromWindows1252(DefaultChartTitle(input, record->code.number, descendants));
         if (!AskChartOptions(parent, caption, descendants, input.options->chart, *input.model,
-                             title))
+                             title, state->paging))
             return false;
         state->person = record->code.number;
         state->title = ToWindows1252(title);
@@ -234,7 +332,8 @@ ReportEntry ChartReportEntry(bool descendants, std::shared_ptr<ChartRunState> st
     entry.batchUsage =
         "--person CODE [--generations N] [--title TEXT] [--items OUT.json] [--no-codes] "
         "[--no-child-surnames] [--no-birth] [--no-baptism] [--no-death] [--no-burial] [--user1] "
-        "[--user2] [--no-marriage] [--no-divorce] [--no-wrap-surnames] [--no-inside-margins]";
+        "[--user2] [--no-marriage] [--no-divorce] [--no-wrap-surnames] [--no-inside-margins] "
+        "[--keep-empty-pages] [--fit-pages-wide N]";
     entry.write = [descendants, state](ReportRun &run) {
         return WriteChart(run, descendants, *state);
     };

@@ -3,6 +3,8 @@
 // tool's arguments), then the chart laid out and printed page by page.
 #pragma once
 
+#include "reports/charts/chart_pages.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,6 +20,7 @@ struct ChartRunState {
     std::uint16_t person = 0;  // the chosen person's code number
     std::string title;         // Windows-1252; empty: no title
     std::string itemsPath;     // batch: where the item list goes as JSON
+    ChartPaging paging;        // kept from one run to the next in the program
 };
 
 // The person, the options and the title from the batch tool's arguments,

@@ -96,22 +96,82 @@ TreeLayout::TreeLayout(const FamilyTree &tree, const TreeLayoutSettings &setting
     : page_(page) {
     const std::optional<CanvasExtent> extent = PlacedExtent(tree);
     if (!extent) {
-        problem_ = TreeLayoutProblem::NoFamilies;
+        bool anyFamily = false;
+        tree.ForEach([&](const TreeRecord &record) { anyFamily = anyFamily || record.IsFamily(); });
+        problem_ = anyFamily ? TreeLayoutProblem::NotPlaced : TreeLayoutProblem::NoFamilies;
         return;
     }
     extent_ = *extent;
-    Scale(page, settings);
-    if (problem_ == TreeLayoutProblem::None && !Build(tree, settings, context)) {
-        problem_ = TreeLayoutProblem::TooLarge;
+    // Seams moved back to the boxes they would cut can ask for a page more
+    // than the grid; the tree is then drawn a little smaller, so that the
+    // pages asked for still hold it.
+    int wanted = 0, wantedRows = 0;
+    double shrink = 1;
+    for (int tries = 0;; ++tries) {
+        problem_ = TreeLayoutProblem::None;
+        items_.clear();
+        Scale(page, settings, shrink);
+        if (problem_ != TreeLayoutProblem::None) break;
+        if (tries == 0) {
+            wanted = columns_;
+            wantedRows = rows_;
+        }
+        if (!Build(tree, settings, context)) {
+            problem_ = TreeLayoutProblem::TooLarge;
+            items_.clear();
+            break;
+        }
+        originsX_ = Origins(true);
+        originsY_ = Origins(false);
+        columns_ = int(originsX_.size());
+        rows_ = int(originsY_.size());
+        pagesNeeded_ = std::int64_t(columns_) * rows_;
+        if ((columns_ <= wanted && rows_ <= wantedRows) || tries == 12) break;
+        shrink *= 1.03;
+    }
+    if (problem_ == TreeLayoutProblem::None && pagesNeeded_ > kMaxLayoutPages) {
+        problem_ = TreeLayoutProblem::TooManyPages;
         items_.clear();
     }
-    if (problem_ != TreeLayoutProblem::None) columns_ = rows_ = 0;
+    if (problem_ != TreeLayoutProblem::None) {
+        columns_ = rows_ = 0;
+        originsX_.clear();
+        originsY_.clear();
+    }
+}
+
+std::vector<int> TreeLayout::Origins(bool across) const {
+    const double scale = across ? scaleX_ : scaleY_;
+    const double units = across ? pageUnitsX_ : pageUnitsY_;
+    const double least = across ? extent_.minX : extent_.minY;
+    const double most = across ? extent_.maxX : extent_.maxY;
+    const int span = across ? page_.pageWidth - page_.marginLeft - page_.marginRight
+                            : page_.pageHeight - page_.marginTop - page_.marginBottom;
+    std::vector<int> origins;
+    double canvas = least;
+    for (;;) {
+        const int origin = int(std::lround(canvas / scale));
+        origins.push_back(origin);
+        if (!(canvas + units < most) || std::int64_t(origins.size()) > kMaxLayoutPages) break;
+        double next = canvas + units;
+        const int edge = origin + span;
+        int back = int(std::lround(next / scale));
+        for (const LayoutItem &item : items_) {
+            if (item.kind != LayoutItem::Box) continue;
+            const int from = across ? item.left : item.top, to = across ? item.right : item.bottom;
+            if (from > origin && from < back && to > edge) back = from;
+        }
+        if (back < int(std::lround(next / scale))) next = back * scale;
+        canvas = next;
+    }
+    return origins;
 }
 
 std::string TreeLayout::ProblemText() const {
     switch (problem_) {
     case TreeLayoutProblem::None: return {};
     case TreeLayoutProblem::NoFamilies: return "No families in tree.";
+    case TreeLayoutProblem::NotPlaced: return kNotPlacedBatchText;
     case TreeLayoutProblem::TooManyPages:
         return "The tree layout would need " + std::to_string(pagesNeeded_) +
                " pages; at most " + std::to_string(kMaxLayoutPages) +
@@ -122,7 +182,8 @@ std::string TreeLayout::ProblemText() const {
     return {};
 }
 
-void TreeLayout::Scale(const LayoutPage &page, const TreeLayoutSettings &settings) {
+void TreeLayout::Scale(const LayoutPage &page, const TreeLayoutSettings &settings,
+                       double shrink) {
     const double width = std::max(1, page.pageWidth - page.marginLeft - page.marginRight - 2);
     const double height = std::max(1, page.pageHeight - page.marginTop - page.marginBottom - 2);
     const double extentX = extent_.maxX - extent_.minX;
@@ -140,6 +201,8 @@ void TreeLayout::Scale(const LayoutPage &page, const TreeLayoutSettings &setting
     if (!(scaleX_ > 0)) scaleX_ = kSmallestScale;
     if (!(scaleY_ > 0)) scaleY_ = smallestY;
     if (settings.keepAspect) scaleX_ = scaleY_ = std::max(scaleX_, scaleY_);
+    scaleX_ *= shrink;
+    scaleY_ *= shrink;
 
     // Units per page and the pages they need; rounding the units down must
     // not add a sliver of a page beyond those asked for.
@@ -300,15 +363,17 @@ bool TreeLayout::Build(const FamilyTree &tree, const TreeLayoutSettings &setting
     for (int c = 1; c <= columns_ && s.fits; ++c)
         s.X((double(c - 1) * pageUnitsX_ + extent_.minX));
     for (int r = 1; r <= rows_ && s.fits; ++r) s.Y((double(r - 1) * pageUnitsY_ + extent_.minY));
+    // A page origin moved a margin's width on must not leave the range either.
+    s.X(double(extent_.maxX) + double(page_.pageWidth) * scaleX_);
+    s.Y(double(extent_.maxY) + double(page_.pageHeight) * scaleY_);
     return s.fits;
 }
 
 std::vector<LayoutItem> TreeLayout::PageItems(int column, int row) const {
     std::vector<LayoutItem> out;
     if (column < 1 || column > columns_ || row < 1 || row > rows_) return out;
-    const int originX =
-        int(std::lround((double(column - 1) * pageUnitsX_ + extent_.minX) / scaleX_));
-    const int originY = int(std::lround((double(row - 1) * pageUnitsY_ + extent_.minY) / scaleY_));
+    const int originX = originsX_[std::size_t(column - 1)];
+    const int originY = originsY_[std::size_t(row - 1)];
     const int dx = page_.marginLeft - originX;
     const int dy = page_.marginTop - originY;
     // The printable area of the page: what the margin box clips to.

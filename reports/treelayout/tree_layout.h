@@ -68,7 +68,16 @@ struct LayoutItem {
     std::string text;                       // Windows-1252
 };
 
-enum class TreeLayoutProblem { None, NoFamilies, TooManyPages, TooLarge };
+// NoFamilies: the tree has none; NotPlaced: it has some, but none has a box yet.
+enum class TreeLayoutProblem { None, NoFamilies, NotPlaced, TooManyPages, TooLarge };
+
+// Told when the tree has families but none is on the canvas: in the program,
+// and (naming the program) from the batch tool.
+inline constexpr char kNotPlacedText[] =
+    "No family has been placed on the canvas yet. Click on the canvas to place the families.";
+inline constexpr char kNotPlacedBatchText[] =
+    "No family has been placed on the canvas yet. Open the tree in the program and click on "
+    "the canvas to place the families.";
 
 // No grid is printed beyond this many pages.
 inline constexpr std::int64_t kMaxLayoutPages = 4000;
@@ -102,7 +111,13 @@ public:
     std::vector<LayoutItem> PageItems(int column, int row) const;
 
 private:
-    void Scale(const LayoutPage &page, const TreeLayoutSettings &settings);
+    // shrink above 1 draws the tree that much smaller than the pages asked
+    // for would.
+    void Scale(const LayoutPage &page, const TreeLayoutSettings &settings, double shrink);
+    // Where each column (across) or row of pages starts, in scaled pixels: a
+    // page as far on as the grid's units, or back at the edge of a box the
+    // page before would cut, so that every box shows whole on some page.
+    std::vector<int> Origins(bool across) const;
     bool Build(const FamilyTree &tree, const TreeLayoutSettings &settings,
                const ModelContext &context);
 
@@ -115,6 +130,7 @@ private:
     int lineStep_ = 0;
     std::int64_t pagesNeeded_ = 0;
     std::vector<LayoutItem> items_;
+    std::vector<int> originsX_, originsY_;
 };
 
 // The grid and every page's items as JSON, for tests and the batch tool.

@@ -76,11 +76,6 @@ TreeLayoutDialog::TreeLayoutDialog(QWidget *parent, const QString &caption,
     byLabel->setBuddy(pagesTall_);
     auto *tallLabel = new QLabel(QStringLiteral("tall"));
     keepAspect_ = MakeCheck(110, QStringLiteral("&Keep aspect ratio"), options.keepAspectRatio);
-    // The report has no text form.
-    auto *exportText = new QCheckBox(QStringLiteral("E&xport to text file"));
-    exportText->setObjectName(QStringLiteral("check111"));
-    exportText->setEnabled(false);
-    exportText->setToolTip(QStringLiteral("The tree layout is printed or previewed only"));
 
     auto *include = new QGroupBox(QStringLiteral("  Include"));
     auto *includeLayout = new QGridLayout(include);
@@ -122,7 +117,7 @@ TreeLayoutDialog::TreeLayoutDialog(QWidget *parent, const QString &caption,
     auto *left = new QVBoxLayout;
     left->addLayout(upper);
     left->addWidget(pages);
-    left->addWidget(exportText);
+    // The report has no text form, so the dialog offers no text export.
     auto *layout = new QHBoxLayout(this);
     layout->addLayout(left, 1);
     layout->addLayout(column.layout);

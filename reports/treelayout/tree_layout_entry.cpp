@@ -2,6 +2,8 @@
 // writing of the pages.
 #include "guicommon/message_box.h"
 #include "guicommon/qt_text.h"
+#include "model/family_tree.h"
+#include "model/records.h"
 #include "persist/tree_options.h"
 #include "printing/print_job.h"
 #include "printing/report_registry.h"
@@ -22,7 +24,12 @@ void RegisterTreeLayoutReports(ReportRegistry &registry) {
                           bool &exportText) {
         exportText = false;
         if (!PlacedExtent(*input.tree)) {
-            MessageBox(parent, QStringLiteral("No families in tree."),
+            bool anyFamily = false;
+            input.tree->ForEach(
+                [&](const TreeRecord &record) { anyFamily = anyFamily || record.IsFamily(); });
+            MessageBox(parent,
+                       anyFamily ? QString::fromLatin1(kNotPlacedText)
+                                 : QStringLiteral("No families in tree."),
                        QStringLiteral("Print tree layout"), PromptIcon::Information,
                        PromptButtons::Ok, PromptAnswer::Ok);
             return false;

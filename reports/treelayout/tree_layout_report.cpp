@@ -154,8 +154,10 @@ bool WriteTreeLayoutReport(ReportRun &run, const std::function<void(const TreeLa
     if (inspect) inspect(layout);
     if (layout.Problem() != TreeLayoutProblem::None) {
         Tell(job, layout.ProblemText(),
-             layout.Problem() == TreeLayoutProblem::NoFamilies ? PromptIcon::Information
-                                                               : PromptIcon::Exclamation);
+             layout.Problem() == TreeLayoutProblem::NoFamilies ||
+                     layout.Problem() == TreeLayoutProblem::NotPlaced
+                 ? PromptIcon::Information
+                 : PromptIcon::Exclamation);
         CloseUnused(job);
         return false;
     }

@@ -134,6 +134,52 @@ private slots:
         QCOMPARE(plain[u"metrics"_s][u"insideX"_s].toInt(), 0);
     }
 
+    // Pages left out by default, kept when asked; fitting narrows the grid;
+    // both flags are listed in the help.
+    void pagingFlags() {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(u"p.pdf"_s);
+        auto chart = [&](const QStringList &flags, Outcome *outcome = nullptr) {
+            const QString items = dir.filePath(u"p.json"_s);
+            QFile::remove(items);
+            const Outcome run = RunCli(QStringList{u"descendants"_s, kTree, u"--person"_s, u"1"_s,
+                                                   u"--pdf"_s, pdf, u"--items"_s, items} + flags);
+            if (outcome) *outcome = run;
+            return run.status == 0 ? ReadJson(items) : QJsonObject();
+        };
+        const QJsonObject left = chart({u"--generations"_s, u"1"_s});
+        const QJsonObject kept = chart({u"--generations"_s, u"1"_s, u"--keep-empty-pages"_s});
+        const int columns = kept[u"columns"_s].toInt(), rows = kept[u"rows"_s].toInt();
+        QCOMPARE(kept[u"pages"_s].toArray().size(), columns * rows);
+        QCOMPARE(left[u"columns"_s].toInt(), columns);
+        // Every page left in shows some text; the grid is the same.
+        QVERIFY(left[u"pages"_s].toArray().size() <= columns * rows);
+        for (int i = 0; i < left[u"pages"_s].toArray().size(); ++i) {
+            bool shows = false;
+            for (const QJsonValue &item : left[u"items"_s].toArray())
+                shows = shows || (item[u"kind"_s] == u"text"_s &&
+                                  item[u"pages"_s].toArray().contains(i));
+            QVERIFY2(shows, qPrintable(QString::number(i)));
+        }
+        QCOMPARE(PdfPageCount(ReadAll(pdf)), kept[u"pages"_s].toArray().size());
+
+        const QJsonObject natural = chart({});
+        QVERIFY(natural[u"columns"_s].toInt() > 2);
+        Outcome run;
+        const QJsonObject fitted = chart({u"--fit-pages-wide"_s, u"3"_s}, &run);
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.errors.isEmpty(), qPrintable(run.errors));
+        QVERIFY(fitted[u"columns"_s].toInt() <= 3);
+        QVERIFY(fitted[u"metrics"_s][u"namesLineHeight"_s].toInt() <
+                natural[u"metrics"_s][u"namesLineHeight"_s].toInt());
+
+        QProcess help;
+        help.start(QStringLiteral(TARVISH_CLI), {u"report"_s, u"--help"_s});
+        QVERIFY(help.waitForFinished(60000));
+        const QString usage = QString::fromUtf8(help.readAllStandardOutput());
+        QVERIFY(usage.contains(u"[--keep-empty-pages] [--fit-pages-wide N]"_s));
+    }
+
     void refusals_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("status");
@@ -155,6 +201,13 @@ private slots:
                                     << 2 << u"Invalid generation limit."_s;
         QTest::newRow("unknown flag") << QStringList{u"descendants"_s, kTree, u"--person"_s, u"1"_s, u"--colour"_s, u"--pdf"_s, out}
                                       << 2 << u"--colour"_s;
+        for (const QString &wide : {u"0"_s, u"1000"_s, u"two"_s, u"1.5"_s})
+            QTest::newRow(qPrintable(u"fit "_s + wide))
+                << QStringList{u"ancestors"_s, kTree, u"--person"_s, u"1"_s, u"--fit-pages-wide"_s, wide, u"--pdf"_s, out}
+                << 2 << u"--fit-pages-wide needs a whole number of pages from 1 to 999"_s;
+        QTest::newRow("fit without a number")
+            << QStringList{u"descendants"_s, kTree, u"--person"_s, u"1"_s, u"--pdf"_s, out, u"--fit-pages-wide"_s}
+            << 2 << u"--fit-pages-wide needs a value"_s;
         QTest::newRow("unwritable pdf") << QStringList{u"descendants"_s, kTree, u"--person"_s, u"1"_s, u"--pdf"_s, out}
                                         << 1 << u"Unable to write"_s;
     }

@@ -378,7 +378,103 @@ TEST_F(ChartTree, PedigreeCollapseEndsOnceTheListIsFull) {
     const auto start = std::chrono::steady_clock::now();
     const ChartLayout layout = Layout(*root, Request(false));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-    EXPECT_TRUE(layout.items.Truncated());
+    // Cut at the deepest generation that fits the list.
+    EXPECT_GT(layout.truncatedAt, 0);
+    EXPECT_FALSE(layout.items.Truncated());
+}
+
+// A full pedigree too big for the list: both sides are cut at the same
+// generation (the deepest that fits), and the title still heads the chart.
+TEST_F(ChartTree, TruncatedAncestralChartKeepsTitleAndBothSidesToOneGeneration) {
+    constexpr int kDepth = 12;
+    Person *root = AddPerson(1, "G0-0", "Full");
+    std::vector<Person *> generation{root};
+    for (int g = 1; g <= kDepth; ++g) {
+        std::vector<Person *> next;
+        for (std::size_t i = 0; i < generation.size(); ++i) {
+            Person *father = AddPerson(1, "G" + std::to_string(g) + "-" + std::to_string(2 * i), "Full");
+            Person *mother = AddPerson(2, "G" + std::to_string(g) + "-" + std::to_string(2 * i + 1), "Full");
+            AddFamily(father, mother, {generation[i]});
+            next.push_back(father);
+            next.push_back(mother);
+        }
+        generation = std::move(next);
+    }
+    ChartRequest request = Request(false);
+    request.title = "Ancestors of G0-0";
+    for (int asked : {0, 11}) {
+        SCOPED_TRACE(asked);
+        request.generationLimit = asked;
+        const ChartLayout layout = Layout(*root, request);
+        const int cut = layout.truncatedAt;
+        ASSERT_GT(cut, 1);
+        ASSERT_LT(cut, 11);
+        EXPECT_FALSE(layout.items.Truncated());
+        ASSERT_FALSE(layout.items.Items().empty());
+        const ChartItem &title = layout.items.Items().back();
+        EXPECT_EQ(title.font, ChartFont::Title);
+        EXPECT_EQ(title.text, "Ancestors of G0-0");
+        EXPECT_EQ(title.y1, request.marginTop);
+        // Every place up to the cut is filled, on the father's side and on
+        // the mother's (the last of each generation is the mother's mother's
+        // line); nobody beyond it is drawn.
+        for (int g = 1; g <= cut; ++g) {
+            const std::string last = "G" + std::to_string(g) + "-" + std::to_string((1 << g) - 1);
+            EXPECT_EQ(TextsNamed(layout, "G" + std::to_string(g) + "-0").size(), 1u) << g;
+            EXPECT_EQ(TextsNamed(layout, last).size(), 1u) << last;
+        }
+        EXPECT_TRUE(TextsNamed(layout, "G" + std::to_string(cut + 1) + "-0").empty());
+        // One generation more would not have fitted.
+        ChartRequest deeper = request;
+        deeper.generationLimit = cut + 1;
+        EXPECT_EQ(Layout(*root, deeper).truncatedAt, cut);
+        deeper.generationLimit = cut;
+        const ChartLayout same = Layout(*root, deeper);
+        EXPECT_FALSE(same.items.Truncated());
+        EXPECT_EQ(same.truncatedAt, 0);
+        EXPECT_EQ(same.items.Size(), layout.items.Size());
+    }
+}
+
+// A parent family that names neither parent: nothing above the person, so
+// no line goes up from him, and his surname shows as at the chart's top.
+TEST_F(ChartTree, AncestralChartDrawsNoLineUpToAFamilyWithoutParents) {
+    Person *root = AddPerson(1, "Root", "Alone");
+    AddFamily(nullptr, nullptr, {root});
+    const ChartLayout layout = Layout(*root, Request(false));
+    EXPECT_TRUE(Lines(layout).empty());
+    ChartRequest request = Request(false);
+    request.childSurnames = false;
+    EXPECT_NE(Text(Layout(*root, request), "Alone"), nullptr);
+
+    // With one parent known the line is still drawn.
+    Person *child = AddPerson(1, "Child", "Half");
+    AddFamily(nullptr, AddPerson(2, "Mum", "Half"), {child});
+    EXPECT_FALSE(Lines(Layout(*child, Request(false))).empty());
+}
+
+// Each person's lines, and each marriage with the spouse, are a block; the
+// blocks hold their texts exactly.
+TEST_F(ChartTree, BlocksHoldEachPersonsTexts) {
+    Person *ann = AddPerson(2, "Ann", "Root");
+    Person *bob = AddPerson(1, "Bob", "Smith");
+    Person *cy = AddPerson(1, "Cy", "Smith");
+    AddFamily(bob, ann, {cy});
+    ChartRequest request = Request(true);
+    request.title = "Title";
+    const ChartLayout layout = Layout(*ann, request);
+    // Ann; the marriage with Bob; Cy; the title.
+    ASSERT_EQ(layout.blocks.size(), 4u);
+    for (const ChartItem &item : layout.items.Items()) {
+        if (!item.IsText()) continue;
+        int holding = 0;
+        for (const ChartBlock &b : layout.blocks)
+            holding += b.left <= item.x1 && item.x2 <= b.right && b.top <= item.y1 && item.y2 <= b.bottom;
+        EXPECT_EQ(holding, 1) << item.text;
+    }
+    const ChartBlock &annBlock = layout.blocks[0];
+    EXPECT_EQ(annBlock.top, Text(layout, "Ann")->y1);
+    EXPECT_EQ(annBlock.bottom, Text(layout, "Root")->y2);
 }
 
 // Widths that add up past the 32-bit range are refused, never wrapped round.

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 namespace {
 
 ChartPaper Paper(bool inside) {
@@ -156,6 +158,88 @@ TEST(ChartPages, InsideMarginsOverlapSoCutTextsAreWholeOnANeighbour) {
     EXPECT_EQ(PagesOfItem(cut, grid, joined).size(), 2u);
 }
 
+// A wide family of long names on narrow sheets: the seams move back to the
+// start of a block they would cut, so every person shows whole on a page,
+// with and without inside margins.
+TEST_F(ChartTree, EveryBlockShowsWholeOnSomePage) {
+    Person *root = AddPerson(1, "Root", "Wide");
+    Family *f = AddFamily(root, nullptr, {});
+    for (int i = 0; i < 40; ++i)
+        tree.LinkChild(f, AddPerson(1, "Child with a long name " + std::to_string(i), "Wide"),
+                       kAppendPosition);
+    const ChartLayout layout = Layout(*root, Request(true));
+    ASSERT_GT(layout.blocks.size(), 40u);
+    for (bool inside : {true, false}) {
+        SCOPED_TRACE(inside);
+        ChartPaper paper = Paper(inside);
+        paper.pageWidth = 777;
+        paper.pageHeight = 333;
+        ChartPageGrid grid;
+        std::int64_t needed = 0;
+        ASSERT_EQ(PlanChartPages(layout.items, paper, grid, needed, layout.blocks), PagePlan::Ok);
+        ASSERT_GT(grid.columns, 3);
+        for (const ChartBlock &b : layout.blocks) {
+            bool whole = false;
+            for (const ChartPage &page : grid.pages) {
+                const ChartArea a = VisibleArea(page, paper);
+                whole = whole || (a.left <= b.left && b.right <= a.right && a.top <= b.top &&
+                                  b.bottom <= a.bottom);
+            }
+            EXPECT_TRUE(whole) << b.left << "," << b.top << " to " << b.right << "," << b.bottom;
+        }
+        // Nothing of the chart is left off the pages.
+        for (const ChartItem &item : layout.items.Items())
+            EXPECT_FALSE(PagesOfItem(item, grid, paper).empty());
+    }
+}
+
+// Pages on which no text shows, or only the cut edge of a text whole on
+// another page, are dropped; the others keep their place.
+TEST(ChartPages, EmptyPagesAreLeftOut) {
+    ChartItemList items;
+    // An L of texts: the top row and the left column of a 3 x 3 grid.
+    items.AddText(ChartFont::Names, "top", 100, 100, 2300, 130);
+    items.AddText(ChartFont::Names, "left", 100, 1000, 130, 3900);
+    items.AddLine(150, 150, 150, 3000);
+    // A line alone on pages of the middle row: they count as empty.
+    items.AddLine(150, 1500, 2300, 1500);
+    // Across the seam of the middle row's second and third pages: whole on
+    // the third only.
+    items.AddText(ChartFont::Names, "cut", 1620, 2000, 1700, 2020);
+    const ChartPaper paper = Paper(true);
+    ChartPageGrid grid;
+    std::int64_t needed = 0;
+    ASSERT_EQ(PlanChartPages(items, paper, grid, needed), PagePlan::Ok);
+    ASSERT_EQ(grid.columns, 3);
+    ASSERT_EQ(grid.rows, 3);
+    const ChartPageGrid whole = grid;
+    ASSERT_TRUE(ItemOnPage(items.Items()[4], whole.pages[4], paper));
+    LeaveOutEmptyPages(grid, items, paper);
+    std::vector<std::pair<int, int>> kept;
+    for (const ChartPage &page : grid.pages) kept.push_back({page.row, page.column});
+    EXPECT_EQ(kept, (std::vector<std::pair<int, int>>{{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 2}, {2, 0}}));
+    EXPECT_EQ(grid.columns, 3);
+    EXPECT_EQ(grid.rows, 3);
+    // Every text still shows on a page printed.
+    for (const ChartItem &item : items.Items())
+        if (item.IsText()) EXPECT_FALSE(PagesOfItem(item, grid, paper).empty()) << item.text;
+}
+
+TEST(ChartPages, PagesWideReadsWholeNumbersInRange) {
+    const struct {
+        const char *text;
+        bool ok;
+        int pages;
+    } cases[] = {{"1", true, 1}, {" 12 ", true, 12}, {"999", true, 999}, {"0", false, 0},
+                 {"1000", false, 0}, {"-3", false, 0}, {"2.5", false, 0}, {"", false, 0},
+                 {"two", false, 0}, {"99999999999", false, 0}};
+    for (const auto &c : cases) {
+        int pages = -1;
+        EXPECT_EQ(ReadPagesWide(c.text, pages), c.ok) << c.text;
+        if (c.ok) EXPECT_EQ(pages, c.pages) << c.text;
+    }
+}
+
 TEST(ChartPages, TooManyPagesOrNoRoomAreRefused) {
     ChartPageGrid grid;
     std::int64_t needed = 0;
@@ -164,6 +248,8 @@ TEST(ChartPages, TooManyPagesOrNoRoomAreRefused) {
               PagePlan::TooManyPages);
     EXPECT_EQ(needed, 6000);
     EXPECT_TRUE(grid.pages.empty());
+    EXPECT_EQ(grid.columns, 3000);
+    EXPECT_EQ(grid.rows, 2);
     EXPECT_EQ(PlanChartPages(ItemsReaching(2'147'000'000, 2'147'000'000), Paper(true), grid, needed),
               PagePlan::TooManyPages);
     EXPECT_EQ(PlanChartPages(ItemsReaching(4'999'500, 1000), Paper(false), grid, needed), PagePlan::Ok);

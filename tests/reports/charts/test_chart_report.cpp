@@ -29,6 +29,10 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStandardPaths>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -127,6 +131,17 @@ struct Bench {
     QString chooserTitle, optionsCaption, title;
 };
 
+// The text of a PDF, pages parted by form feeds; a null string when
+// pdftotext is not there.
+QString PdfText(const QString &pdf) {
+    const QString tool = QStandardPaths::findExecutable(u"pdftotext"_s);
+    if (tool.isEmpty()) return QString();
+    QProcess process;
+    process.start(tool, {u"-layout"_s, pdf, u"-"_s});
+    if (!process.waitForFinished(60000)) return QString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
 }  // namespace
 
 class TestChartReport : public QObject {
@@ -149,6 +164,7 @@ private slots:
         ModelContext context;
         context.userField1Name = "Trade & craft";
         QString title = u"Descendants of John Hollins"_s;
+        ChartPaging paging;
         SetNextDialogAction([](QDialog &d) {
             QCOMPARE(d.windowTitle(), u"Print - Descendant tree"_s);
             QCOMPARE(Check(d, 107)->text(), u"Trade && craft"_s);
@@ -169,7 +185,7 @@ private slots:
             Edit(d, 123)->setText(u"My chart"_s);
             Button(d, 1)->click();
         });
-        QVERIFY(AskChartOptions(nullptr, u"Print - Descendant tree"_s, true, options, context, title));
+        QVERIFY(AskChartOptions(nullptr, u"Print - Descendant tree"_s, true, options, context, title, paging));
         QCOMPARE(title, u"My chart"_s);
         QCOMPARE(int(options.codes), 0);
         QCOMPARE(int(options.userField1), 1);
@@ -185,7 +201,7 @@ private slots:
             Edit(d, 122)->setText(u"9"_s);
             Button(d, 2)->click();
         });
-        QVERIFY(!AskChartOptions(nullptr, u"Print"_s, true, options, context, title));
+        QVERIFY(!AskChartOptions(nullptr, u"Print"_s, true, options, context, title, paging));
         QCOMPARE(int(options.childSurnames), int(before.childSurnames));
         QCOMPARE(options.generations.Get(), before.generations.Get());
     }
@@ -200,6 +216,7 @@ private slots:
         ChartOptions options;
         ModelContext context;
         QString title;
+        ChartPaging paging;
         bool stayedOpen = false, selected = false;
         SetNextDialogAction([&](QDialog &d) {
             Check(d, 103)->click();
@@ -215,17 +232,96 @@ private slots:
             Edit(d, 122)->setText(u"2"_s);
             Button(d, 1)->click();
         });
-        QVERIFY(AskChartOptions(nullptr, u"Print"_s, true, options, context, title));
+        QVERIFY(AskChartOptions(nullptr, u"Print"_s, true, options, context, title, paging));
         QVERIFY(stayedOpen);
         QVERIFY(selected);
         QCOMPARE(options.generations.Get(), std::string("2"));
         QCOMPARE(int(options.birth), 0);
     }
 
+    // Leaving out empty pages is on and fitting off until the user changes
+    // them; the number of pages is used only with the fit chosen.
+    void pagingChoicesAreKeptOnOk() {
+        ChartOptions options;
+        ModelContext context;
+        QString title;
+        ChartPaging paging;
+        SetNextDialogAction([](QDialog &d) {
+            QCOMPARE(Check(d, 124)->text(), u"&Leave out empty pages"_s);
+            QVERIFY(Check(d, 124)->isChecked());
+            QCOMPARE(Check(d, 125)->text(), u"&Fit to"_s);
+            QVERIFY(!Check(d, 125)->isChecked());
+            QVERIFY(!Edit(d, 126)->isEnabled());
+            Check(d, 125)->click();
+            QVERIFY(Edit(d, 126)->isEnabled());
+            Check(d, 124)->click();
+            Edit(d, 126)->setText(u" 3 "_s);
+            Button(d, 1)->click();
+        });
+        QVERIFY(AskChartOptions(nullptr, u"Print"_s, true, options, context, title, paging));
+        QVERIFY(!paging.leaveOutEmpty);
+        QVERIFY(paging.fit);
+        QCOMPARE(paging.pagesWide, 3);
+
+        // The next run opens with them; Cancel keeps them.
+        SetNextDialogAction([](QDialog &d) {
+            QVERIFY(!Check(d, 124)->isChecked());
+            QVERIFY(Check(d, 125)->isChecked());
+            QCOMPARE(Edit(d, 126)->text(), u"3"_s);
+            Check(d, 125)->click();
+            Button(d, 2)->click();
+        });
+        QVERIFY(!AskChartOptions(nullptr, u"Print"_s, true, options, context, title, paging));
+        QVERIFY(paging.fit);
+    }
+
+    void invalidPagesWideKeepsTheDialogOpen_data() {
+        QTest::addColumn<QString>("typed");
+        for (const QString &text : {u"0"_s, u"-2"_s, u"1.5"_s, u""_s, u"x"_s, u"1000"_s})
+            QTest::newRow(qPrintable(text.isEmpty() ? u"empty"_s : text)) << text;
+    }
+    void invalidPagesWideKeepsTheDialogOpen() {
+        QFETCH(QString, typed);
+        ChartOptions options;
+        ModelContext context;
+        QString title;
+        ChartPaging paging;
+        bool stayedOpen = false, selected = false;
+        SetNextDialogAction([&](QDialog &d) {
+            Check(d, 125)->click();
+            Edit(d, 126)->setText(typed);
+            Button(d, 1)->click();
+            stayedOpen = d.isVisible();
+            selected = Edit(d, 126)->selectedText() == typed && d.focusWidget() == Edit(d, 126);
+            const auto shown = MessageBoxSeam::TakeShown();
+            QCOMPARE(shown.size(), std::size_t(1));
+            QCOMPARE(shown[0].text, u"Invalid number of pages. Fit to 1 to 999 pages wide."_s);
+            QCOMPARE(shown[0].caption, u"Invalid entry"_s);
+            Edit(d, 126)->setText(u"2"_s);
+            Button(d, 1)->click();
+        });
+        QVERIFY(AskChartOptions(nullptr, u"Print"_s, true, options, context, title, paging));
+        QVERIFY(stayedOpen);
+        QVERIFY(selected);
+        QCOMPARE(paging.pagesWide, 2);
+
+        // A bad number with the fit not chosen is not looked at.
+        SetNextDialogAction([&](QDialog &d) {
+            Check(d, 125)->click();
+            Edit(d, 126)->setText(typed);
+            Button(d, 1)->click();
+        });
+        QVERIFY(AskChartOptions(nullptr, u"Print"_s, true, options, context, title, paging));
+        QVERIFY(MessageBoxSeam::TakeShown().empty());
+        QVERIFY(!paging.fit);
+        QCOMPARE(paging.pagesWide, 2);
+    }
+
     void ancestralChartDisablesMarriageAndDivorce() {
         ChartOptions options;
         ModelContext context;
         QString title;
+        ChartPaging paging;
         SetNextDialogAction([](QDialog &d) {
             QVERIFY(!Check(d, 109)->isEnabled());
             QVERIFY(!Check(d, 110)->isEnabled());
@@ -235,7 +331,7 @@ private slots:
                 QVERIFY2(b->text().contains(u'&') || !b->toolTip().isEmpty(), qPrintable(b->objectName()));
             Button(d, 1)->click();
         });
-        QVERIFY(AskChartOptions(nullptr, u"Print - Ancestral tree"_s, false, options, context, title));
+        QVERIFY(AskChartOptions(nullptr, u"Print - Ancestral tree"_s, false, options, context, title, paging));
         QCOMPARE(int(options.marriage), 1);
         QCOMPARE(int(options.divorce), 1);
     }
@@ -304,6 +400,119 @@ private slots:
         QVERIFY(PdfPageCount(ReadAll(pdf)) >= 1);
     }
 
+    // A full pedigree too big for the item list: cut at one generation, and
+    // the user is told which limit to choose.
+    void truncatedAncestralChartNamesTheGeneration() {
+        Bench b;
+        Person *start = b.small.Add(1, "Start", "Deep");
+        std::vector<Person *> generation{start};
+        for (int g = 1; g <= 12; ++g) {
+            std::vector<Person *> next;
+            for (Person *child : generation) {
+                Person *father = b.small.Add(1, "Father", "Deep");
+                Person *mother = b.small.Add(2, "Mother", "Deep");
+                b.small.Link(father, mother, {child});
+                next.push_back(father);
+                next.push_back(mother);
+            }
+            generation = std::move(next);
+        }
+        const QString pdf = b.Pdf(u"deep.pdf"_s);
+        b.Answer(ReportKind::Ancestors, *start);
+        QCOMPARE(RunReportCommand(b.host, true), ReportOutcome::Done);
+        QCOMPARE(b.prompts.told.size(), std::size_t(1));
+        const QString told = QString::fromStdString(b.prompts.told[0].text);
+        const QRegularExpressionMatch m =
+            QRegularExpression(u"^Chart is too big and has been truncated at generation (\\d+)\\. "
+                               u"Choose a generation limit of (\\d+) or less\\.$"_s)
+                .match(told);
+        QVERIFY2(m.hasMatch(), qPrintable(told));
+        QCOMPARE(m.captured(1), m.captured(2));
+        QVERIFY(m.captured(1).toInt() >= 2 && m.captured(1).toInt() < 12);
+        QVERIFY(PdfPageCount(ReadAll(pdf)) >= 1);
+
+    }
+
+    // A tall line under the eldest child and a wide row of his brothers:
+    // the pages below the row are empty. They are left out unless asked
+    // for, and each printed page names its place in the grid.
+    void emptyPagesAreLeftOutAndPagesArePlaced() {
+        Bench b;
+        Family *f = b.small.root->marriages.front();
+        for (int i = 0; i < 12; ++i)
+            b.small.tree.LinkChild(f, b.small.Add(1, "Christopher", "Manyfold"), kAppendPosition);
+        Person *line = b.small.root->marriages.front()->children.front();
+        for (int g = 0; g < 40; ++g) {
+            Person *child = b.small.Add(1, "Descendant", "Tall");
+            b.small.Link(line, nullptr, {child});
+            line = child;
+        }
+        auto pages = [&](bool leaveOut, QString *text) {
+            const QString pdf = b.Pdf(leaveOut ? u"out.pdf"_s : u"all.pdf"_s);
+            b.Answer(ReportKind::Descendants, *b.small.root, [leaveOut](QDialog &d) {
+                QVERIFY(Check(d, 124)->isChecked());
+                if (!leaveOut) Check(d, 124)->click();
+            });
+            if (RunReportCommand(b.host, true) != ReportOutcome::Done) return -1;
+            if (text) *text = PdfText(pdf);
+            return PdfPageCount(ReadAll(pdf));
+        };
+        QString text;
+        const int left = pages(true, &text);
+        // The choice is kept for the next run: put it back on afterwards.
+        const int all = pages(false, nullptr);
+        QVERIFY2(left > 1 && all > left, qPrintable(u"%1 %2"_s.arg(left).arg(all)));
+        QVERIFY(b.prompts.told.empty());
+        if (text.isNull()) QSKIP("pdftotext is not installed");
+        const QStringList sheets = text.split(u'\f', Qt::SkipEmptyParts);
+        QCOMPARE(sheets.size(), left);
+        QSet<QString> places;
+        bool belowFirstRow = false;
+        for (int i = 0; i < left; ++i) {
+            const QRegularExpressionMatch m =
+                QRegularExpression(u"Page %1 of %2, row (\\d+), column (\\d+)"_s.arg(i + 1).arg(left))
+                    .match(sheets[i]);
+            QVERIFY2(m.hasMatch(), qPrintable(sheets[i].right(200)));
+            places.insert(m.captured(1) + u',' + m.captured(2));
+            belowFirstRow = belowFirstRow || m.captured(1) != u"1"_s;
+        }
+        QCOMPARE(places.size(), left);
+        QVERIFY(belowFirstRow);
+    }
+
+    // Fitting scales the chart to the pages asked for, or says that 4-point
+    // text is as small as it goes.
+    void chartIsFittedToPagesWide() {
+        Bench b;
+        Family *f = b.small.root->marriages.front();
+        for (int i = 0; i < 18; ++i)
+            b.small.tree.LinkChild(f, b.small.Add(1, "Christopher", "Manyfold"), kAppendPosition);
+        auto pages = [&](const QString &name, const QString &wide) {
+            const QString pdf = b.Pdf(name);
+            b.Answer(ReportKind::Descendants, *b.small.root, [wide](QDialog &d) {
+                if (!wide.isEmpty() && !Check(d, 125)->isChecked()) Check(d, 125)->click();
+                if (wide.isEmpty() && Check(d, 125)->isChecked()) Check(d, 125)->click();
+                Edit(d, 126)->setText(wide.isEmpty() ? u"1"_s : wide);
+            });
+            if (RunReportCommand(b.host, true) != ReportOutcome::Done) return -1;
+            return PdfPageCount(ReadAll(pdf));
+        };
+        const int natural = pages(u"natural.pdf"_s, QString());
+        QVERIFY2(natural > 2, qPrintable(QString::number(natural)));
+        QCOMPARE(pages(u"two.pdf"_s, u"2"_s), 2);
+        QVERIFY(b.prompts.told.empty());
+
+        for (int i = 0; i < 150; ++i)
+            b.small.tree.LinkChild(f, b.small.Add(1, "Christopher", "Manyfold"), kAppendPosition);
+        const int smallest = pages(u"smallest.pdf"_s, u"1"_s);
+        QCOMPARE(b.prompts.told.size(), std::size_t(1));
+        QCOMPARE(b.prompts.told[0].text,
+                 "The chart does not fit 1 page wide with text of at least 4 points; it is printed "
+                 "with 4-point text, " + std::to_string(smallest) + " pages wide.");
+        QVERIFY(smallest > 1);
+        QVERIFY(smallest < pages(u"wide.pdf"_s, QString()));
+    }
+
     // A chart needing thousands of sheets is refused before any is printed.
     void chartNeedingTooManyPagesIsRefused() {
         Bench b;
@@ -323,6 +532,24 @@ private slots:
         QCOMPARE(b.prompts.told[0].caption, std::string("Build chart"));
         QVERIFY(!QFile::exists(pdf));
         QCOMPARE(FilesIn(b.dir.path()), QStringList());
+    }
+
+    // Fitted to fewer pages, the same chart prints.
+    void chartTooBigIsPrintedWhenFitted() {
+        Bench b;
+        Family *f = b.small.root->marriages.front();
+        for (int i = 0; i < 3000; ++i)
+            b.small.tree.LinkChild(f, b.small.Add(1, "Christopher", "Many"), kAppendPosition);
+        for (int style : {109, 110, 111}) b.options.Style(style).pointSize = -300;
+        const QString pdf = b.Pdf(u"fitted.pdf"_s);
+        b.Answer(ReportKind::Descendants, *b.small.root, [](QDialog &d) {
+            Check(d, 125)->click();
+            Edit(d, 126)->setText(u"999"_s);
+        });
+        QCOMPARE(RunReportCommand(b.host, true), ReportOutcome::Done);
+        QVERIFY2(b.prompts.told.empty(), b.prompts.told.empty() ? "" : b.prompts.told[0].text.c_str());
+        const int pages = PdfPageCount(ReadAll(pdf));
+        QVERIFY2(pages >= 1 && pages <= 999 * 2, qPrintable(QString::number(pages)));
     }
 
     // Fonts so large that the chart passes the 32-bit page coordinates.

@@ -109,14 +109,13 @@ TEST_F(TreeLayoutTest, OnePageScalesEachDirectionOnItsOwnUnlessAspectIsKept) {
               std::vector<int>({900, 500, 1100, 600}));
 }
 
-TEST_F(TreeLayoutTest, ThreeByTwoPagesCutBoxesAndLinesAtThePageEdges) {
+TEST_F(TreeLayoutTest, ThreeByTwoPagesCutLinesAtThePageEdges) {
     Person *son = NewPerson(1, "Smith", "John");
     Family *parents = Placed(0, 0, 200, 40);
     tree.LinkChild(parents, son, kAppendPosition);
     son->childPoint = CanvasPoint{1500, 500};
-    // A box over the corner where four pages meet, and the extent's far corner.
-    Family *corner = Placed(950, 900, 1150, 1100, son);
-    corner->fatherPoint = CanvasPoint{2500, 1500};
+    Family *inner = Placed(700, 700, 900, 900, son);
+    inner->fatherPoint = CanvasPoint{2500, 1500};
     Family *far = Placed(2800, 1960, 3000, 2000);
 
     TreeLayout layout = Layout(Grid(3, 2, false));
@@ -126,29 +125,50 @@ TEST_F(TreeLayoutTest, ThreeByTwoPagesCutBoxesAndLinesAtThePageEdges) {
     EXPECT_EQ(layout.PageUnitsX(), 1000);
     EXPECT_EQ(layout.PageUnitsY(), 1000);
 
-    const int code = corner->code.number;
-    EXPECT_EQ(PagesOf(layout, LayoutItem::Box, code), PageSet({{1, 1}, {2, 1}, {1, 2}, {2, 2}}));
-    // On each page the box sits where that page's part of the canvas starts.
-    std::vector<LayoutItem> items = layout.PageItems(2, 2);
-    const LayoutItem *box = Find(items, LayoutItem::Box, code);
+    EXPECT_EQ(PagesOf(layout, LayoutItem::Box, inner->code.number), PageSet({{1, 1}}));
+    const std::vector<LayoutItem> first = layout.PageItems(1, 1);
+    const LayoutItem *box = Find(first, LayoutItem::Box, inner->code.number);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(std::vector<int>({box->left, box->top, box->right, box->bottom}),
-              std::vector<int>({50, 0, 250, 200}));
-    items = layout.PageItems(1, 1);
-    box = Find(items, LayoutItem::Box, code);
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(std::vector<int>({box->left, box->top}), std::vector<int>({1050, 1000}));
+              std::vector<int>({800, 800, 1000, 1000}));
 
     // The line runs from (1500, 500) to (2500, 1500): over four pages.
     EXPECT_EQ(PagesOf(layout, LayoutItem::Line, son->code.number),
               PageSet({{2, 1}, {3, 1}, {2, 2}, {3, 2}}));
-    items = layout.PageItems(3, 2);
+    const std::vector<LayoutItem> items = layout.PageItems(3, 2);
     const LayoutItem *line = Find(items, LayoutItem::Line, son->code.number);
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(std::vector<int>({line->left, line->top, line->right, line->bottom}),
               std::vector<int>({-400, -400, 600, 600}));
     // Nothing of the far corner's box reaches the first page.
     EXPECT_EQ(PagesOf(layout, LayoutItem::Box, far->code.number), PageSet({{3, 2}}));
+}
+
+// Boxes across the seams, one over the corner where four pages meet: the
+// seams move back to their edges (the tree drawn a little smaller to stay
+// on the pages asked for), so that each box shows whole on some page.
+TEST_F(TreeLayoutTest, EveryBoxShowsWholeOnSomePage) {
+    const std::vector<int> codes = {
+        Placed(0, 0, 200, 40)->code.number, Placed(950, 900, 1150, 1100)->code.number,
+        Placed(1900, 300, 2100, 340)->code.number, Placed(2800, 1960, 3000, 2000)->code.number};
+    for (bool keepAspect : {false, true}) {
+        SCOPED_TRACE(keepAspect);
+        TreeLayout layout = Layout(Grid(3, 2, keepAspect));
+        ASSERT_EQ(layout.Problem(), TreeLayoutProblem::None);
+        EXPECT_EQ(layout.Columns(), 3);
+        EXPECT_EQ(layout.Rows(), 2);
+        for (int code : codes) {
+            bool whole = false;
+            for (int r = 1; r <= layout.Rows(); ++r)
+                for (int c = 1; c <= layout.Columns(); ++c) {
+                    const std::vector<LayoutItem> items = layout.PageItems(c, r);
+                    if (const LayoutItem *box = Find(items, LayoutItem::Box, code))
+                        whole = whole || (box->left >= 100 && box->top >= 100 &&
+                                          box->right <= 1102 && box->bottom <= 1102);
+                }
+            EXPECT_TRUE(whole) << "F" << code;
+        }
+    }
 }
 
 TEST_F(TreeLayoutTest, KeepAspectWithAWideTreeNeedsFewerRows) {
@@ -339,7 +359,11 @@ TEST_F(TreeLayoutTest, NoPlacedFamilyIsRefused) {
     EXPECT_EQ(empty.ProblemText(), "No families in tree.");
     NewFamily(NewPerson(1, "Smith"));
     TreeLayout unplaced = Layout(Grid(1, 1, true));
-    EXPECT_EQ(unplaced.Problem(), TreeLayoutProblem::NoFamilies);
+    // Families that only wait for their boxes: the text says how to place them.
+    EXPECT_EQ(unplaced.Problem(), TreeLayoutProblem::NotPlaced);
+    EXPECT_EQ(unplaced.ProblemText(),
+              "No family has been placed on the canvas yet. Open the tree in the program and "
+              "click on the canvas to place the families.");
     EXPECT_EQ(unplaced.Columns(), 0);
     EXPECT_TRUE(unplaced.PageItems(1, 1).empty());
 }

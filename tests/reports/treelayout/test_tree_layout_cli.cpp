@@ -207,7 +207,10 @@ private slots:
         const QString pdf = dir.filePath(u"layout.pdf"_s);
         const Result result = Run({u"report"_s, u"tree-layout"_s, tre, u"--pdf"_s, pdf});
         QCOMPARE(result.status, 1);
-        QVERIFY2(result.error.contains(u"No families in tree."_s), qPrintable(result.error));
+        QVERIFY2(result.error.contains(u"No family has been placed on the canvas yet. Open the tree "
+                                       u"in the program and click on the canvas to place the "
+                                       u"families."_s),
+                 qPrintable(result.error));
         QVERIFY(!QFile::exists(pdf));
     }
 };

@@ -136,8 +136,10 @@ private slots:
         QCOMPARE(Child<QLineEdit>(dialog, u"edit108"_s)->text(), u"1"_s);
         for (const QString &name : {u"edit106"_s, u"edit107"_s, u"edit108"_s})
             QCOMPARE(Child<QLineEdit>(dialog, name)->maxLength(), 20);
-        // No text form: the export check is there but cannot be chosen.
-        QVERIFY(!Child<QCheckBox>(dialog, u"check111"_s)->isEnabled());
+        // No text form: the dialog offers no export check at all.
+        QVERIFY(!dialog.findChild<QCheckBox *>(u"check111"_s));
+        for (const QCheckBox *check : dialog.findChildren<QCheckBox *>())
+            QVERIFY2(!check->text().contains(u"xport"_s), qPrintable(check->text()));
     }
 
     void dialogRefusesBadEntries_data() {
@@ -244,7 +246,8 @@ private slots:
         ClearDialogActions();
         const std::vector<MessageBoxSeam::Shown> shown = MessageBoxSeam::TakeShown();
         QCOMPARE(shown.size(), std::size_t(1));
-        QCOMPARE(shown[0].text, u"No families in tree."_s);
+        QCOMPARE(shown[0].text, u"No family has been placed on the canvas yet. Click on the canvas "
+                                u"to place the families."_s);
         QCOMPARE(shown[0].caption, u"Print tree layout"_s);
         QCOMPARE(shown[0].icon, PromptIcon::Information);
         QVERIFY(!exportText);
