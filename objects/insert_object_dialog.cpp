@@ -66,6 +66,8 @@ InsertObjectDialog::InsertObjectDialog(QWidget *owner) : QDialog(owner) {
         item->setData(Qt::UserRole, kind.name);
         item->setToolTip(kind.name);
     }
+    // The entry with the focus frame is the chosen one, so Enter goes on at once.
+    list101_->setCurrentRow(0);
     link_ = new QCheckBox(QStringLiteral("&Link to file"), this);
     link_->setObjectName(QStringLiteral("check102"));
     link_->setToolTip(QStringLiteral("Keep only the file's path instead of a copy of the file"));

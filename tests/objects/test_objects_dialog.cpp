@@ -479,6 +479,11 @@ private slots:
         for (int i = lead + 1; i < classes->count(); ++i)
             if (classes->item(i - 1)->text().compare(classes->item(i)->text(), Qt::CaseInsensitive) > 0) ++unsorted;
         QCOMPARE(unsorted, 0);
+        // The first kind is chosen already: OK goes on with it.
+        QVERIFY(classes->currentItem() && classes->currentItem()->isSelected());
+        Child<QPushButton>(dialog, QStringLiteral("button1"))->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.ClassName(), classes->item(0)->data(Qt::UserRole).toString());
     }
 
     void editOfACopyJustBeforeClosingCounts() {
