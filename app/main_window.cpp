@@ -64,6 +64,7 @@ MainWindow::MainWindow(AppContext &app, const QStringList &arguments) : app_(app
     addAction(commands_->Action(CmZoomOut));
     // The Help buttons of the dialogs open this window's help.
     SetHelpHandler([this](const QString &file, int context) { ShowHelpTopic(file, context); });
+    InstallHelpKey(this);
     SetUp(arguments);
 }
 

@@ -186,7 +186,10 @@ void MainWindow::ToggleSnapToGrid() {
 
 HelpWindow *MainWindow::Help() {
     // Without a parent, so that the dialog whose Help button opened it does not block it.
-    if (!help_) help_ = new HelpWindow(nullptr);
+    if (!help_) {
+        help_ = new HelpWindow(nullptr);
+        help_->SetAnchor(this);
+    }
     return help_;
 }
 

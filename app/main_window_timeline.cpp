@@ -5,6 +5,7 @@
 #include "app/app_context.h"
 #include "app/command_ids.h"
 #include "app/command_table.h"
+#include "app/help_window.h"
 #include "reports/timeline/timeline_collect.h"
 #include "treeview/timeline_window.h"
 #include "treeview/tree_view.h"
@@ -20,6 +21,7 @@ void MainWindow::SetUpTimeline() {
         if (timelineVisible_) DispatchCommand(CmTimeline);
     });
     timeline_->setAttribute(Qt::WA_QuitOnClose, false);
+    timeline_->setProperty("helpContext", kHelpTimelineWindow);  // F1 there
     timelineVisible_ = false;
     connect(canvas_, &TreeView::selectionChanged, this, &MainWindow::RefreshTimeline);
 }

@@ -128,7 +128,7 @@ PreferencesDialog::PreferencesDialog(QWidget *parent, ProgramOptions &options,
         DateFormat current;
     };
     Row rows[2] = {
-        {input_, 104, 113, 109, 6, "&Input format", "&Separator", options_.dateInputFormat},
+        {input_, 104, 113, 109, 6, "&Input format", "S&eparator", options_.dateInputFormat},
         {output_, 105, 106, 108, 10, "&Output format", "Se&parator", options_.dateOutputFormat},
     };
     for (int r = 0; r < 2; ++r) {

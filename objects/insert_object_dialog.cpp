@@ -12,6 +12,31 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <iterator>
+#include <vector>
+
+namespace {
+
+// The kinds of file people attach come first: pictures, PDF, text, office
+// documents; every other kind after them.
+int AttachGroup(const QString &mimeType) {
+    static const char *const kFirst[][10] = {
+        {"image/jpeg", "image/png", "image/gif", "image/bmp", "image/tiff", "image/webp", "image/heif", "image/svg+xml"},
+        {"application/pdf"},
+        {"text/plain", "application/rtf", "text/html", "text/csv", "text/markdown"},
+        {"application/vnd.oasis.opendocument.text", "application/vnd.oasis.opendocument.spreadsheet",
+         "application/vnd.oasis.opendocument.presentation", "application/msword",
+         "application/vnd.openxmlformats-officedocument.wordprocessingml.document", "application/vnd.ms-excel",
+         "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet", "application/vnd.ms-powerpoint",
+         "application/vnd.openxmlformats-officedocument.presentationml.presentation"},
+    };
+    for (int group = 0; group < int(std::size(kFirst)); ++group)
+        for (const char *name : kFirst[group])
+            if (name && mimeType == QLatin1String(name)) return group;
+    return int(std::size(kFirst));
+}
+
+}  // namespace
 
 InsertObjectDialog::InsertObjectDialog(QWidget *owner) : QDialog(owner) {
     setObjectName(QStringLiteral("dialog2012"));
@@ -22,14 +47,27 @@ InsertObjectDialog::InsertObjectDialog(QWidget *owner) : QDialog(owner) {
     auto *label = new QLabel(QStringLiteral("&Select object:"), this);
     label->setBuddy(list101_);
     // The file types that files can be recognised by, by their readable names.
-    const QList<QMimeType> types = QMimeDatabase().allMimeTypes();
-    for (const QMimeType &type : types) {
+    struct Kind {
+        int group;
+        QString comment, name;
+    };
+    std::vector<Kind> kinds;
+    for (const QMimeType &type : QMimeDatabase().allMimeTypes()) {
         if (type.comment().isEmpty() || type.globPatterns().isEmpty()) continue;
-        auto *item = new QListWidgetItem(type.comment(), list101_);
-        item->setData(Qt::UserRole, type.name());
-        item->setToolTip(type.name());
+        kinds.push_back({AttachGroup(type.name()), type.comment(), type.name()});
     }
-    list101_->sortItems();
+    std::sort(kinds.begin(), kinds.end(), [](const Kind &a, const Kind &b) {
+        if (a.group != b.group) return a.group < b.group;
+        const int byName = a.comment.compare(b.comment, Qt::CaseInsensitive);
+        return byName != 0 ? byName < 0 : a.comment < b.comment;
+    });
+    for (const Kind &kind : kinds) {
+        auto *item = new QListWidgetItem(kind.comment, list101_);
+        item->setData(Qt::UserRole, kind.name);
+        item->setToolTip(kind.name);
+    }
+    // The entry with the focus frame is the chosen one, so Enter goes on at once.
+    list101_->setCurrentRow(0);
     link_ = new QCheckBox(QStringLiteral("&Link to file"), this);
     link_->setObjectName(QStringLiteral("check102"));
     link_->setToolTip(QStringLiteral("Keep only the file's path instead of a copy of the file"));

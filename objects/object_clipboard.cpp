@@ -1,7 +1,9 @@
 #include "objects/object_clipboard.h"
 
+#include "guicommon/qt_text.h"
 #include "objects/attached_object.h"
 #include "objects/object_copies.h"
+#include "objects/object_picture.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -14,6 +16,33 @@
 namespace {
 
 const QString kObjectFormat = QStringLiteral("application/x-tarvish-object");
+// What the record says about the object: the print flag, the object's kind,
+// then the description.
+const QString kRecordFormat = QStringLiteral("application/x-tarvish-object-record");
+constexpr std::size_t kDescriptionLength = 99;
+
+// The object in our own format, when the clipboard holds one.
+bool OwnObject(const QMimeData *data, AttachedObject &object) {
+    if (!data || !data->hasFormat(kObjectFormat)) return false;
+    const QByteArray bytes = data->data(kObjectFormat);
+    if (!DecodeObjectData(std::string(bytes.constData(), size_t(bytes.size())), object)) return false;
+    const QByteArray record = data->data(kRecordFormat);
+    if (record.size() < 2) {
+        object.printWithNotes = 1;
+        object.description.clear();
+    } else {
+        object.printWithNotes = record[0] ? 1 : 0;
+        object.description = record.mid(2).toStdString().substr(0, kDescriptionLength);
+    }
+    return true;
+}
+
+// A new object's description: what kind of file it is.
+void DefaultDescription(AttachedObject &object) {
+    if (object.description.empty())
+        object.description =
+            ToWindows1252(ReadableClassName(QString::fromUtf8(object.mimeType))).substr(0, kDescriptionLength);
+}
 
 QStringList LocalFiles(const QMimeData *data) {
     QStringList files;
@@ -34,6 +63,11 @@ QMimeData *ObjectMimeData(const AttachedObject &object) {
     auto *data = new QMimeData;
     const std::string encoded = EncodeObjectData(object);
     data->setData(kObjectFormat, QByteArray(encoded.data(), qsizetype(encoded.size())));
+    QByteArray record;
+    record += char(object.printWithNotes ? 1 : 0);
+    record += char(object.kind);
+    record += QByteArray::fromStdString(object.description);
+    data->setData(kRecordFormat, record);
     QString file;
     if (object.IsLinked()) {
         file = QString::fromUtf8(object.path);
@@ -53,18 +87,26 @@ bool CanPasteObject(const QMimeData *data) {
     return data && (data->hasFormat(kObjectFormat) || !LocalFiles(data).isEmpty() || data->hasImage());
 }
 
-bool CanPasteLink(const QMimeData *data) { return !LocalFiles(data).isEmpty(); }
+bool CanPasteLink(const QMimeData *data) {
+    if (LocalFiles(data).isEmpty()) return false;
+    // An embedded object's file is our private copy, gone at exit: nothing to link to.
+    if (!data->hasFormat(kObjectFormat)) return true;
+    const QByteArray record = data->data(kRecordFormat);
+    if (record.size() >= 2) return std::uint8_t(record[1]) == std::uint8_t(ObjectKind::Linked);
+    AttachedObject own;
+    return OwnObject(data, own) && own.IsLinked();
+}
 
 std::vector<AttachedObject> ObjectsFromMimeData(const QMimeData *data, bool link, QStringList *refused) {
     std::vector<AttachedObject> objects;
     if (!data) return objects;
-    if (!link && data->hasFormat(kObjectFormat)) {
-        const QByteArray bytes = data->data(kObjectFormat);
-        AttachedObject object;
-        if (DecodeObjectData(std::string(bytes.constData(), size_t(bytes.size())), object)) {
-            objects.push_back(std::move(object));
-            return objects;
-        }
+    AttachedObject own;
+    if (OwnObject(data, own)) {
+        // A copied link pastes as that link; an embedded object never as a link.
+        if (link && !own.IsLinked()) return objects;
+        DefaultDescription(own);
+        objects.push_back(std::move(own));
+        return objects;
     }
     const QStringList files = LocalFiles(data);
     for (const QString &file : files) {
@@ -81,6 +123,7 @@ std::vector<AttachedObject> ObjectsFromMimeData(const QMimeData *data, bool link
                 continue;
             }
         }
+        DefaultDescription(object);
         objects.push_back(std::move(object));
     }
     if (objects.empty() && !link && files.isEmpty() && data->hasImage()) {
@@ -93,6 +136,7 @@ std::vector<AttachedObject> ObjectsFromMimeData(const QMimeData *data, bool link
             object.mimeType = "image/png";
             object.fileName = "picture.png";
             object.bytes.assign(png.constData(), size_t(png.size()));
+            DefaultDescription(object);
             objects.push_back(std::move(object));
         }
     }

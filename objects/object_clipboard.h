@@ -15,9 +15,10 @@ QMimeData *ObjectMimeData(const AttachedObject &object);
 bool CanPasteObject(const QMimeData *data);
 bool CanPasteLink(const QMimeData *data);
 
-// New objects (without name and description) from the clipboard's data,
-// embedded or as links. A file over the size limit is left out and named in
-// *refused.
+// New objects (without a name) from the clipboard's data, embedded or as
+// links. An object copied here keeps its description and print flag; any
+// other gets its kind as description. A file over the size limit is left out
+// and named in *refused.
 std::vector<AttachedObject> ObjectsFromMimeData(const QMimeData *data, bool link, QStringList *refused);
 
 // The MIME type of a file by its name and contents.

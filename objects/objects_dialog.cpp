@@ -13,6 +13,7 @@
 #include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -74,6 +75,20 @@ ObjectsDialog::ObjectsDialog(QWidget *owner, ObjectListData &list, const QString
     editMenu_->setObjectName(QStringLiteral("objectsMenu"));
     layout->setMenuBar(menuBar);
     connect(editMenu_, &QMenu::aboutToShow, this, [this] { UpdateMenu(editMenu_); });
+    // The dialog holds the clipboard commands, so their keys work before the menu was ever opened.
+    auto command = [this](const QString &text, int id, const QKeySequence &keys) {
+        auto *a = new QAction(text, this);
+        a->setObjectName(QStringLiteral("command%1").arg(id));
+        a->setShortcut(keys);
+        connect(a, &QAction::triggered, this, [this, id] { RunCommand(id); });
+        addAction(a);
+        return a;
+    };
+    cut_ = command(QStringLiteral("Cu&t"), CmCut, QKeySequence::Cut);
+    copy_ = command(QStringLiteral("Cop&y"), CmCopy, QKeySequence::Copy);
+    paste_ = command(QStringLiteral("&Paste"), CmPaste, QKeySequence::Paste);
+    pasteLink_ = command(QStringLiteral("Paste &Link"), CmPasteLink, QKeySequence());
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &ObjectsDialog::UpdateActions);
 
     list105_ = new QListWidget(this);
     list105_->setObjectName(QStringLiteral("list105"));
@@ -85,10 +100,12 @@ ObjectsDialog::ObjectsDialog(QWidget *owner, ObjectListData &list, const QString
     list105_->setContextMenuPolicy(Qt::CustomContextMenu);
     list105_->setMinimumSize(420, 4 * kEntryHeight);
     layout->addWidget(list105_);
+    list105_->installEventFilter(this);
 
     edit106_ = new QLineEdit(this);
     edit106_->setObjectName(QStringLiteral("edit106"));
     edit106_->setMaxLength(kDescriptionLength);
+    edit106_->installEventFilter(this);
     auto *descriptionLabel = new QLabel(QStringLiteral("&Description:"), this);
     descriptionLabel->setBuddy(edit106_);
     auto *descriptionRow = new QHBoxLayout;
@@ -111,7 +128,7 @@ ObjectsDialog::ObjectsDialog(QWidget *owner, ObjectListData &list, const QString
         return b;
     };
     QPushButton *insert = makeButton(345, QStringLiteral("&Insert"));
-    delete332_ = makeButton(332, QStringLiteral("&Delete"));
+    delete332_ = makeButton(332, QStringLiteral("De&lete"));
     QPushButton *close = makeButton(333, QStringLiteral("&Close"));
     QPushButton *help = makeButton(998, QStringLiteral("&Help"));
     layout->addLayout(buttons);
@@ -126,6 +143,7 @@ ObjectsDialog::ObjectsDialog(QWidget *owner, ObjectListData &list, const QString
     connect(list105_, &QListWidget::itemSelectionChanged, this, [this] {
         StoreDescription();
         ShowSelected();
+        UpdateActions();
     });
     connect(list105_, &QListWidget::itemDoubleClicked, this, [this] { Activate(0); });
     connect(list105_, &QListWidget::customContextMenuRequested, this, [this](const QPoint &at) {
@@ -143,6 +161,7 @@ ObjectsDialog::ObjectsDialog(QWidget *owner, ObjectListData &list, const QString
 
     for (size_t i = 0; i < list_.objects.size(); ++i) AddEntry(int(i));
     ClearDisplay();
+    UpdateActions();
 }
 
 ObjectsDialog::~ObjectsDialog() {
@@ -178,6 +197,7 @@ void ObjectsDialog::ShowSelected() {
     QString text = what + Readable(object) + QStringLiteral(" object");
     if (object.IsLinked() && entries_[size_t(i)].picture.IsMissing()) text += QStringLiteral(" (file not found)");
     text101_->setText(text);
+    edit106_->setEnabled(true);
     check112_->setEnabled(true);
     check112_->setChecked(object.printWithNotes != 0);
     delete332_->setEnabled(true);
@@ -186,6 +206,8 @@ void ObjectsDialog::ShowSelected() {
 void ObjectsDialog::ClearDisplay() {
     shown_ = -1;
     edit106_->clear();
+    // A description typed with nothing selected would belong to no object.
+    edit106_->setEnabled(false);
     text101_->clear();
     check112_->setChecked(false);
     check112_->setEnabled(false);
@@ -212,8 +234,7 @@ void ObjectsDialog::InsertObject(int at, AttachedObject object) {
     // The rows move: the shown description belongs to no row until the new one is shown.
     shown_ = -1;
     object.name = NextObjectName();
-    object.printWithNotes = 1;
-    object.description = ToWindows1252(Readable(object)).substr(0, kDescriptionLength);
+    object.description = object.description.substr(0, kDescriptionLength);
     list_.objects.insert(list_.objects.begin() + at, std::move(object));
     AddEntry(at);
     changed_ = true;
@@ -243,6 +264,8 @@ void ObjectsDialog::Insert() {
             return;
         }
     }
+    object.printWithNotes = 1;
+    object.description = ToWindows1252(Readable(object));
     InsertObject(InsertionPlace(), std::move(object));
 }
 
@@ -326,6 +349,36 @@ void ObjectsDialog::TakeBackEditedCopies() {
     list105_->viewport()->update();
 }
 
+bool ObjectsDialog::eventFilter(QObject *watched, QEvent *e) {
+    if (watched == edit106_ && e->type() == QEvent::KeyPress) {
+        // Enter ends the description; it must not reach the dialog's default button.
+        const int key = static_cast<QKeyEvent *>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            StoreDescription();
+            list105_->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    } else if (watched == list105_ && e->type() == QEvent::FocusIn) {
+        // Reached from the keyboard, the entry with the focus frame is the selected one.
+        const auto reason = static_cast<QFocusEvent *>(e)->reason();
+        if (reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason && list105_->count() > 0 &&
+            list105_->selectedItems().isEmpty()) {
+            const int row = list105_->currentRow();
+            list105_->setCurrentRow(row < 0 ? 0 : row, QItemSelectionModel::ClearAndSelect);
+        }
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+void ObjectsDialog::UpdateActions() {
+    const QMimeData *clip = QGuiApplication::clipboard()->mimeData();
+    const bool selected = SelectedIndex() >= 0;
+    cut_->setEnabled(selected);
+    copy_->setEnabled(selected);
+    paste_->setEnabled(CanPasteObject(clip));
+    pasteLink_->setEnabled(CanPasteLink(clip));
+}
+
 bool ObjectsDialog::event(QEvent *e) {
     // Coming back from the application that edited a copy.
     if (e->type() == QEvent::WindowActivate) TakeBackEditedCopies();
@@ -345,18 +398,9 @@ void ObjectsDialog::RunCommand(int command) {
 
 void ObjectsDialog::UpdateMenu(QMenu *menu) {
     menu->clear();
-    const QMimeData *clip = QGuiApplication::clipboard()->mimeData();
+    UpdateActions();
     const int i = SelectedIndex();
-    auto add = [&](const QString &text, int command, bool enabled, const QKeySequence &keys) {
-        QAction *a = menu->addAction(text, this, [this, command] { RunCommand(command); });
-        a->setObjectName(QStringLiteral("command%1").arg(command));
-        a->setEnabled(enabled);
-        a->setShortcut(keys);
-    };
-    add(QStringLiteral("Cu&t"), CmCut, i >= 0, QKeySequence::Cut);
-    add(QStringLiteral("Cop&y"), CmCopy, i >= 0, QKeySequence::Copy);
-    add(QStringLiteral("&Paste"), CmPaste, CanPasteObject(clip), QKeySequence::Paste);
-    add(QStringLiteral("Paste &Link"), CmPasteLink, CanPasteLink(clip), QKeySequence());
+    menu->addActions({cut_, copy_, paste_, pasteLink_});
     menu->addSeparator();
     const QString readable = i >= 0 ? Readable(list_.objects[size_t(i)]) : QString();
     if (readable.isEmpty()) {

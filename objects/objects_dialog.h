@@ -12,6 +12,7 @@
 
 struct AttachedObject;
 struct ObjectListData;
+class QAction;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -39,6 +40,7 @@ public:
 
 protected:
     bool event(QEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
     struct Entry {
@@ -46,6 +48,8 @@ private:
         ObjectCopy copy;
     };
     void AddEntry(int at);
+    // Cut and Copy follow the selection, Paste and Paste Link the clipboard.
+    void UpdateActions();
     void ShowSelected();
     void ClearDisplay();
     void StoreDescription();
@@ -69,6 +73,7 @@ private:
     QCheckBox *check112_;
     QPushButton *delete332_;
     QMenu *editMenu_;
+    QAction *cut_, *copy_, *paste_, *pasteLink_;
 };
 
 // Runs the dialog modally on the open list; true when the list changed.

@@ -105,6 +105,12 @@ WriteOptionsResult WriteOptions(const std::string &path, const ProgramOptions &o
 std::string OptionsFilePath() { return UserDataDirectory() + "/TARVISH.OPT"; }
 
 void LoadOptionsAtStart(const std::string &path, ProgramOptions &options, UserPrompts &prompts) {
+    // A first start has no file yet: the defaults, written at exit.
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
+        SetDefaultOptions(options);
+        return;
+    }
     int result = ReadOptions(path, options);
     if (result == kOptionsRead) return;
     SetDefaultOptions(options);

@@ -7,6 +7,7 @@
 #include "printing/text_styles.h"
 
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -49,11 +50,43 @@ QPixmap Swatch(std::uint32_t rgb) {
     return swatch;
 }
 
+// The style list: reached by the keyboard with nothing selected, no line is
+// current either, so the first arrow key selects the first line.
+class StyleListWidget : public QListWidget {
+protected:
+    void focusInEvent(QFocusEvent *event) override {
+        QListWidget::focusInEvent(event);
+        if (selectedItems().isEmpty() && selectionModel()) selectionModel()->clearCurrentIndex();
+    }
+};
+
 }  // namespace
 
 QFont FontForChoice(const TextStyle &style) {
     QFont font = FontFromStyle(style);
     font.setPointSize(std::max(1, std::abs(int(style.pointSize))));
+    // The chooser lists installed faces and their own style names: a face
+    // that is not installed shows as the face that stands in for it, in the
+    // style nearest to the weight and slant (the chooser would take its
+    // first style, often an oblique one, for a name it does not list).
+    QString family = font.family();
+    if (!QFontDatabase::families().contains(family)) family = QFontInfo(font).family();
+    const bool italic = style.lfItalic != 0;
+    QString best;
+    int bestDistance = 0;
+    for (const QString &name : QFontDatabase::styles(family)) {
+        // Oblique counts as slanted (the database's italic() says no to it);
+        // among equals the plainest name wins ("Book" before "Condensed").
+        const QFont candidate = QFontDatabase::font(family, name, font.pointSize());
+        int distance = std::abs(int(candidate.weight()) - int(font.weight())) * 1000 + int(name.size());
+        if ((candidate.style() != QFont::StyleNormal) != italic) distance += 10000000;
+        if (best.isEmpty() || distance < bestDistance) {
+            best = name;
+            bestDistance = distance;
+        }
+    }
+    font.setFamily(family);
+    if (!best.isEmpty()) font.setStyleName(best);
     return font;
 }
 
@@ -165,7 +198,7 @@ FontsDialog::FontsDialog(QWidget *parent, TreeOptions &options, const PrinterSel
     connect(printerRadio_, &QRadioButton::clicked, this, &FontsDialog::FillList);
     connect(screenRadio_, &QRadioButton::clicked, this, &FontsDialog::FillList);
 
-    list_ = new QListWidget;
+    list_ = new StyleListWidget;
     list_->setObjectName(QStringLiteral("list203"));
     QFont listFont(SubstituteFace("MS Sans Serif"));
     listFont.setPointSize(8);
@@ -173,7 +206,9 @@ FontsDialog::FontsDialog(QWidget *parent, TreeOptions &options, const PrinterSel
     list_->setMinimumWidth(list_->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 22);
     // Room for the fifteen printer styles without scrolling.
     list_->setMinimumHeight(QFontMetrics(listFont).lineSpacing() * 16 + 2 * list_->frameWidth());
-    connect(list_, &QListWidget::currentRowChanged, this, &FontsDialog::SelectionChanged);
+    // The selected line, not the current one: the list makes its first line
+    // current on getting the focus without selecting it.
+    connect(list_, &QListWidget::itemSelectionChanged, this, &FontsDialog::SelectionChanged);
     connect(list_, &QListWidget::itemDoubleClicked, this, &FontsDialog::Change);
 
     sample_ = new StyleSample(options_, this);
@@ -226,6 +261,7 @@ void FontsDialog::FillList() {
         list_->addItem(item);
     }
     list_->setCurrentRow(-1);
+    list_->clearSelection();
     list_->blockSignals(false);
     current_ = 0;
     sample_->SetStyle(0);
@@ -233,8 +269,8 @@ void FontsDialog::FillList() {
 }
 
 void FontsDialog::SelectionChanged() {
-    QListWidgetItem *item = list_->currentItem();
-    current_ = item ? item->data(Qt::UserRole).toInt() : 0;
+    const QList<QListWidgetItem *> selected = list_->selectedItems();
+    current_ = selected.isEmpty() ? 0 : selected.constFirst()->data(Qt::UserRole).toInt();
     sample_->SetStyle(current_);
     change_->setEnabled(current_ != 0);
 }
@@ -242,14 +278,25 @@ void FontsDialog::SelectionChanged() {
 void FontsDialog::Change() {
     if (!current_) return;
     TextStyle &style = options_.Style(current_);
-    style.lfHeight = std::int16_t(std::lround(screenFactor_ * style.pointSize));
-    QFontDialog chooser(FontForChoice(style), this);
+    TextStyle shown = style;
+    shown.lfHeight = std::int16_t(std::lround(screenFactor_ * style.pointSize));
+    QFontDialog chooser(FontForChoice(shown), this);
     chooser.setObjectName(QStringLiteral("chooseFont"));
     chooser.setOption(QFontDialog::DontUseNativeDialog);
     chooser.setWindowTitle(QStringLiteral("Font"));
     AddColourChoice(chooser, style.colour);
+    const QFont offered = chooser.currentFont();
+    const std::uint32_t offeredColour = ChosenColour(chooser);
     if (RunModal(chooser) != QDialog::Accepted) return;
-    WriteChosenFont(style, chooser.selectedFont(), ChosenColour(chooser), screenFactor_);
+    const QFont chosen = chooser.selectedFont();
+    // OK on the choice as offered keeps the style as it is, its own face
+    // included, where writing would put the stand-in face in its place.
+    if (chosen.family() == offered.family() && chosen.styleName() == offered.styleName() &&
+        chosen.pointSize() == offered.pointSize() && chosen.weight() == offered.weight() &&
+        chosen.italic() == offered.italic() && chosen.underline() == offered.underline() &&
+        chosen.strikeOut() == offered.strikeOut() && ChosenColour(chooser) == offeredColour)
+        return;
+    WriteChosenFont(style, chosen, ChosenColour(chooser), screenFactor_);
     sample_->update();
 }
 

@@ -93,6 +93,8 @@ PreviewWindow::PreviewWindow(PrintJob &job, QWidget *owner, const QString &capti
         button->setObjectName(QStringLiteral("button%1").arg(id));
         button->setToolTip(tip);
         button->setFixedSize(kButtonWidth, kButtonHeight);
+        // Enter on a button with the focus clicks it, as in a dialog.
+        button->setAutoDefault(true);
         return button;
     };
     next_ = makeButton(QStringLiteral("Next"), 951, QStringLiteral("Show the next page"));
@@ -100,6 +102,7 @@ PreviewWindow::PreviewWindow(PrintJob &job, QWidget *owner, const QString &capti
     close_ = makeButton(QStringLiteral("Close"), 2, QStringLiteral("Close the preview"));
     help_ = makeButton(QStringLiteral("Help"), 998, QStringLiteral("Help on the preview"));
     page_->setEnabled(false);
+    SetNextEnabled(true);
     connect(next_, &QPushButton::clicked, this, [this] { Command(PreviewCommand::Next); });
     connect(page_, &QPushButton::clicked, this, [this] { Command(PreviewCommand::Page); });
     connect(close_, &QPushButton::clicked, this, [this] { Command(PreviewCommand::Close); });
@@ -207,7 +210,12 @@ void PreviewWindow::ShowPage(const QPicture *page, const PageObjects *objects) {
     static_cast<PreviewPageView *>(pageView_)->Invalidate();
 }
 
-void PreviewWindow::SetNextEnabled(bool enabled) { next_->setEnabled(enabled); }
+void PreviewWindow::SetNextEnabled(bool enabled) {
+    next_->setEnabled(enabled);
+    // Enter goes on to the next page, or closes after the last.
+    next_->setDefault(enabled);
+    close_->setDefault(!enabled);
+}
 
 void PreviewWindow::WaitForCommand(PreviewCommand &command) {
     command = PreviewCommand::None;
@@ -260,6 +268,11 @@ void PreviewWindow::closeEvent(QCloseEvent *event) {
 void PreviewWindow::keyPressEvent(QKeyEvent *event) {
     if (event->key() == Qt::Key_Escape) {
         Command(PreviewCommand::Close);
+        return;
+    }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        !(event->modifiers() & ~Qt::KeypadModifier)) {
+        (next_->isEnabled() ? next_ : close_)->click();
         return;
     }
     QWidget::keyPressEvent(event);

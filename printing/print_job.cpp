@@ -163,6 +163,7 @@ bool PrintJob::StartPreview(const std::string &title) { return OpenJob(title, tr
 bool PrintJob::OpenJob(const std::string &title, bool preview) {
     if (active_ || preview_ || previewWindow_) return false;  // one job at a time
     previewCancelled_ = false;
+    previewWaitPending_ = false;
     lastResult_ = 0;
     pagesFinished_ = 0;
     lastJobCompleted_ = false;
@@ -376,12 +377,16 @@ void PrintJob::NewPage(bool automatic) {
         currentY_ = marginTop_;
         return;
     }
+    if (preview_) {
+        // A break after a blank page: the page before it is shown first.
+        if (previewWaitPending_) ServePreviewWait();
+        if (!preview_) return;  // closed while waiting
+    }
     DrawFooter();
     ++pagesFinished_;
     if (preview_) {
         FinishPreviewPage();
-        if (!previewCancelled_) PreviewWait(false);
-        if (!preview_) return;  // closed while waiting
+        previewWaitPending_ = true;
     } else {
         if (pendingPage_ && !EnsurePrinterPage()) return;
         pendingPage_ = true;
@@ -407,6 +412,11 @@ void PrintJob::FinishPreviewPage() {
     currentObjects_.clear();
     StartRecording();
     if (previewWindow_) previewWindow_->ShowPage(shownPage_.get(), &shownObjects_);
+}
+
+void PrintJob::ServePreviewWait() {
+    previewWaitPending_ = false;
+    if (preview_ && !previewCancelled_) PreviewWait(false);
 }
 
 PreviewCommand PrintJob::PreviewWait(bool final) {
@@ -441,6 +451,18 @@ void PrintJob::OnPreviewCommand(PreviewCommand command) {
 
 void PrintJob::EndJob(bool lastPageHasContent) {
     if (!active_) return;
+    if (preview_ && previewWaitPending_) {
+        previewWaitPending_ = false;
+        if (!lastPageHasContent) {
+            // The page on show is the last one.
+            if (previewWindow_) previewWindow_->SetNextEnabled(false);
+            if (!previewCancelled_) PreviewWait(true);
+            if (!preview_) return;  // closed at the final wait
+        } else if (!previewCancelled_) {
+            PreviewWait(false);
+            if (!preview_) return;
+        }
+    }
     if (lastResult_ >= 0) {
         if (lastPageHasContent) {
             DrawFooter();

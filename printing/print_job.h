@@ -172,7 +172,11 @@ private:
     void ApplyClip();
     void OutputWord(std::string &word, int &x, int rightLimit);
     void ReleaseDevice();
-    void MarkContent() { pageHasContent_ = true; }
+    void MarkContent() {
+        if (previewWaitPending_) ServePreviewWait();
+        pageHasContent_ = true;
+    }
+    void ServePreviewWait();
     void RefreshMetrics();
     void DrawAt(int x, int y, const QString &text);
 
@@ -205,6 +209,9 @@ private:
     PreviewCommand previewCommand_ = PreviewCommand::None;
     std::function<void()> quitWait_;
     bool previewCancelled_ = false;
+    // A finished page waits in the frame once the next page gets content, so
+    // that the last page is known to be the last and shows no Next.
+    bool previewWaitPending_ = false;
 
     // Text export.
     bool textExportEnabled_ = false;

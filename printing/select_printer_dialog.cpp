@@ -16,6 +16,7 @@
 
 namespace {
 
+constexpr int kHelpContext = 36;
 constexpr int kEntryMax = 80;
 
 QPushButton *AddButton(QHBoxLayout *row, const QString &text, int id) {
@@ -34,6 +35,8 @@ SelectPrinterDialog::SelectPrinterDialog(QWidget *parent, PrinterSelection &sele
     : QDialog(parent), selection_(selection) {
     setObjectName(QStringLiteral("dialog9992"));
     setWindowTitle(QStringLiteral("Select Printer"));
+    // No Help button here: F1 finds the topic by this.
+    setProperty("helpContext", kHelpContext);
     if (selection.Settings()) {
         settings_ = PrinterSelection::MakePrinter(selection.PrinterName());
         CopyPrinterSettings(*selection.Settings(), *settings_);

@@ -51,8 +51,8 @@ private slots:
         UserFolder folder;
         Started s;
         QVERIFY(s.started);
-        const auto shown = MessageBoxSeam::TakeShown();
-        QVERIFY(WasShown(shown, QStringLiteral("Error reading file... Options have been reset to defaults.")));
+        // A first start has no options file yet: nothing to tell.
+        QVERIFY(MessageBoxSeam::TakeShown().empty());
         QCOMPARE(s.window->windowTitle(), QStringLiteral("Tarvish - [Untitled]"));
         QCOMPARE(s.app.tree.RecordCount(), std::size_t(0));
         CommandTable &commands = s.window->Commands();
@@ -65,6 +65,18 @@ private slots:
         QVERIFY(!commands.Action(CmZoomIn)->isEnabled());
         QVERIFY(commands.Action(CmZoomOut)->isEnabled());
         QVERIFY(commands.Action(CmZoom100)->isChecked());
+    }
+
+    void anOptionsFileThatCannotBeReadIsReported() {
+        UserFolder folder;
+        QFile broken(folder.Path(QStringLiteral("TARVISH.OPT")));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("##FamTree_OPT##");  // cut short after the magic
+        broken.close();
+        Started s;
+        QVERIFY(s.started);
+        QVERIFY(WasShown(MessageBoxSeam::TakeShown(),
+                         QStringLiteral("Error reading file... Options have been reset to defaults.")));
     }
 
     void startingTreeComesFromArgumentOrOptions_data() {

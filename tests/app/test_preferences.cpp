@@ -1,5 +1,6 @@
 // The Preferences and Startup File dialogs, and what their choices change in
 // the running program.
+#include "access_keys.h"
 #include "app_fixture.h"
 
 #include "app/command_ids.h"
@@ -13,6 +14,7 @@
 #include "treeview/tree_view.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -117,6 +119,22 @@ private slots:
         QCOMPARE(Static(d, 109)->text(), QStringLiteral("1995-12-25"));
         QCOMPARE(Static(d, 108)->text(), QStringLiteral("December 25 1995"));
         QCOMPARE(Combo(d, 104)->font().pixelSize(), 11);
+    }
+
+    // Each access key reaches one control: Alt+S ticks the sort box at once
+    // and Alt+E goes to the input separator.
+    void everyAccessKeyReachesOneControl() {
+        Names names;
+        ProgramOptions options;
+        PreferencesDialog d(nullptr, options, names.dates.monthTable, names.dates.dayNameTable);
+        QCOMPARE(fixture::SharedAccessKeys(d), QStringList());
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        const bool sorted = Check(d, 103)->isChecked();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+        QTRY_COMPARE(Check(d, 103)->isChecked(), !sorted);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), Edit(d, 113));
     }
 
     void separatorEditsRefillTheListsAndSamples() {

@@ -3,7 +3,10 @@
 // cut/copy/paste/paste link, and the verbs with private copies taken back.
 #include "guicommon/message_box.h"
 #include "guicommon/modal.h"
+#include "tests/app/access_keys.h"
 #include "objects/attached_object.h"
+#include "objects/object_clipboard.h"
+#include "objects/insert_object_dialog.h"
 #include "objects/object_copies.h"
 #include "objects/object_picture.h"
 #include "objects/objects_dialog.h"
@@ -59,6 +62,21 @@ QImage DrawEntry(const AttachedObject &object, bool displayLarge) {
     QPainter painter(&canvas);
     DrawObjectEntry(painter, QRect(0, 0, 300, 60), ObjectPicture(object), QString(), displayLarge);
     return canvas;
+}
+
+// An entry of a menu the dialog filled.
+QAction *MenuAction(const QMenu &menu, const QString &name) {
+    for (QAction *a : menu.actions())
+        if (a->objectName() == name) return a;
+    qWarning("no %s", qPrintable(name));
+    return nullptr;
+}
+
+// Gives the dialog the keyboard.
+bool Activate(QDialog &d) {
+    d.show();
+    d.activateWindow();
+    return QTest::qWaitForWindowActive(&d);
 }
 
 template <typename T> T *Child(QDialog &d, const QString &name) {
@@ -148,7 +166,7 @@ private slots:
         QCOMPARE(listWidget->count(), 1);
         QCOMPARE(edit->text(), QString());
         dialog.UpdateMenu(&menu);
-        QVERIFY(!menu.findChild<QAction *>(QStringLiteral("command128"))->isEnabled());
+        QVERIFY(!MenuAction(menu, QStringLiteral("command128"))->isEnabled());
         QVERIFY(!menu.findChild<QAction *>(QStringLiteral("objectVerbs"))->isEnabled());
     }
 
@@ -227,6 +245,7 @@ private slots:
         }
         ObjectListData list;
         list.objects = {Picture("Photo", 10, 10)};
+        list.objects[0].printWithNotes = 0;
         ObjectsDialog dialog(nullptr, list, QStringLiteral("OBJECTS"), false);
         dialog.show();
         auto *listWidget = Child<QListWidget>(dialog, QStringLiteral("list105"));
@@ -235,12 +254,21 @@ private slots:
         const QMimeData *clip = QGuiApplication::clipboard()->mimeData();
         QVERIFY(clip->hasImage());
         QVERIFY(clip->hasUrls());
-        // With the entry selected the copy goes before it, with its own name.
+        // The URL is the private copy of an embedded object, gone at exit: no link to it.
+        QMenu menu;
+        dialog.UpdateMenu(&menu);
+        QVERIFY(MenuAction(menu, QStringLiteral("command160"))->isEnabled());
+        QVERIFY(!MenuAction(menu, QStringLiteral("command176"))->isEnabled());
+        dialog.RunCommand(ObjectsDialog::CmPasteLink);
+        QCOMPARE(list.objects.size(), size_t(1));
+        // With the entry selected the copy goes before it, with its own name,
+        // its description and its print flag.
         dialog.RunCommand(ObjectsDialog::CmPaste);
         QCOMPARE(list.objects.size(), size_t(2));
         QCOMPARE(list.objects[0].bytes, list.objects[1].bytes);
         QVERIFY(list.objects[0].name != list.objects[1].name);
-        QCOMPARE(QString::fromStdString(list.objects[0].description), QStringLiteral("PNG image"));
+        QCOMPARE(QString::fromStdString(list.objects[0].description), QStringLiteral("Photo"));
+        QCOMPARE(list.objects[0].printWithNotes, uint8_t(0));
 
         listWidget->setCurrentRow(1);
         dialog.RunCommand(ObjectsDialog::CmCut);
@@ -262,16 +290,35 @@ private slots:
         listWidget->clearSelection();
         listWidget->setCurrentRow(-1);
 
+        QCOMPARE(QString::fromStdString(list.objects[2].description), ReadableClassName(QStringLiteral("text/plain")));
+        QCOMPARE(list.objects[2].printWithNotes, uint8_t(1));
+
+        // A linked object copied links to its own file again, description and all.
+        listWidget->setCurrentRow(1);
+        Child<QLineEdit>(dialog, QStringLiteral("edit106"))->setText(QStringLiteral("Leeds notes"));
+        dialog.RunCommand(ObjectsDialog::CmCopy);
+        dialog.UpdateMenu(&menu);
+        QVERIFY(MenuAction(menu, QStringLiteral("command176"))->isEnabled());
+        dialog.RunCommand(ObjectsDialog::CmPasteLink);
+        QCOMPARE(list.objects.size(), size_t(4));
+        QVERIFY(list.objects[1].IsLinked());
+        QCOMPARE(QString::fromStdString(list.objects[1].path), txt);
+        QCOMPARE(list.objects[1].description, std::string("Leeds notes"));
+        listWidget->setCurrentRow(1);
+        Child<QPushButton>(dialog, QStringLiteral("button332"))->click();
+        QCOMPARE(list.objects.size(), size_t(3));
+        listWidget->clearSelection();
+        listWidget->setCurrentRow(-1);
+
         // An image alone becomes a PNG; Paste Link has nothing to link.
         auto *image = new QMimeData;
         QImage green(8, 8, QImage::Format_RGB32);
         green.fill(Qt::green);
         image->setImageData(green);
         QGuiApplication::clipboard()->setMimeData(image);
-        QMenu menu;
         dialog.UpdateMenu(&menu);
-        QVERIFY(!menu.findChild<QAction *>(QStringLiteral("command176"))->isEnabled());
-        QVERIFY(menu.findChild<QAction *>(QStringLiteral("command160"))->isEnabled());
+        QVERIFY(!MenuAction(menu, QStringLiteral("command176"))->isEnabled());
+        QVERIFY(MenuAction(menu, QStringLiteral("command160"))->isEnabled());
         dialog.RunCommand(ObjectsDialog::CmPaste);
         QCOMPARE(list.objects.size(), size_t(4));
         QCOMPARE(list.objects[3].mimeType, std::string("image/png"));
@@ -349,6 +396,94 @@ private slots:
         QCOMPARE(list.objects[1].description, std::string("Census"));
         QCOMPARE(edit->text(), QStringLiteral("First"));
         QCOMPARE(list.objects[0].description, std::string("First"));
+    }
+
+    // A keyboard user: the list selects what it shows focused, the description
+    // waits for a selection and Enter ends it, Ctrl+C and Ctrl+V work before
+    // the Edit menu was ever opened, and every access key has one control.
+    void keyboardAloneEditsTheRightObject() {
+        ObjectListData list;
+        list.objects = {Picture("First", 10, 10), Picture("Second", 10, 10)};
+        ObjectsDialog dialog(nullptr, list, QStringLiteral("OBJECTS"), false);
+        QCOMPARE(fixture::SharedAccessKeys(dialog), QStringList());
+        auto *listWidget = Child<QListWidget>(dialog, QStringLiteral("list105"));
+        auto *edit = Child<QLineEdit>(dialog, QStringLiteral("edit106"));
+        QVERIFY(!edit->isEnabled());
+        listWidget->clearFocus();
+        QVERIFY(Activate(dialog));
+        listWidget->setFocus(Qt::TabFocusReason);
+        QCOMPARE(dialog.SelectedIndex(), 0);
+        QVERIFY(edit->isEnabled());
+        QCOMPARE(edit->text(), QStringLiteral("First"));
+        QTest::keyClick(listWidget, Qt::Key_Down);
+        QCOMPARE(dialog.SelectedIndex(), 1);
+        QCOMPARE(edit->text(), QStringLiteral("Second"));
+
+        // Alt+D to the description; Enter keeps it and starts nothing.
+        QTest::keyClick(listWidget, Qt::Key_D, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), edit);
+        bool inserting = false;
+        SetNextDialogAction([&](QDialog &d) {
+            inserting = true;
+            d.reject();
+        });
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("Wedding"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QVERIFY(!inserting);
+        ClearDialogActions();
+        QCOMPARE(list.objects[1].description, std::string("Wedding"));
+        QCOMPARE(QApplication::focusWidget(), listWidget);
+        QCOMPARE(dialog.SelectedIndex(), 1);
+
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(listWidget, Qt::Key_C, Qt::ControlModifier);
+        QVERIFY(CanPasteObject(QGuiApplication::clipboard()->mimeData()));
+        QTest::keyClick(listWidget, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(list.objects.size(), size_t(3));
+        QCOMPARE(list.objects[1].description, std::string("Wedding"));
+        QTest::keyClick(listWidget, Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(list.objects.size(), size_t(2));
+
+        // Nothing selected: no description to type, no Cut or Copy.
+        QCOMPARE(dialog.SelectedIndex(), -1);
+        QVERIFY(!edit->isEnabled());
+        for (QAction *a : dialog.actions())
+            if (a->objectName() == QStringLiteral("command128") || a->objectName() == QStringLiteral("command144"))
+                QVERIFY(!a->isEnabled());
+    }
+
+    // The kinds people attach lead the list; the names sort without regard to case.
+    void insertObjectListsCommonKindsFirst() {
+        InsertObjectDialog dialog(nullptr);
+        auto *classes = Child<QListWidget>(dialog, QStringLiteral("list101"));
+        QVERIFY(classes->count() > 20);
+        auto rowOf = [&](const QString &mime) {
+            for (int i = 0; i < classes->count(); ++i)
+                if (classes->item(i)->data(Qt::UserRole).toString() == mime) return i;
+            return -1;
+        };
+        const int png = rowOf(QStringLiteral("image/png")), pdf = rowOf(QStringLiteral("application/pdf"));
+        const int text = rowOf(QStringLiteral("text/plain"));
+        QVERIFY(png >= 0 && pdf >= 0 && text >= 0);
+        QVERIFY(png < 10);
+        QVERIFY(png < pdf && pdf < text);
+        QVERIFY(text < 20);
+        // After the leading kinds every name follows the one before, case aside.
+        int lead = 0;
+        for (const char *office : {"application/msword", "application/vnd.oasis.opendocument.text",
+                                   "application/vnd.ms-excel", "application/vnd.ms-powerpoint"})
+            lead = std::max(lead, rowOf(QLatin1String(office)) + 1);
+        QVERIFY(lead > text && lead < 40);
+        int unsorted = 0;
+        for (int i = lead + 1; i < classes->count(); ++i)
+            if (classes->item(i - 1)->text().compare(classes->item(i)->text(), Qt::CaseInsensitive) > 0) ++unsorted;
+        QCOMPARE(unsorted, 0);
+        // The first kind is chosen already: OK goes on with it.
+        QVERIFY(classes->currentItem() && classes->currentItem()->isSelected());
+        Child<QPushButton>(dialog, QStringLiteral("button1"))->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.ClassName(), classes->item(0)->data(Qt::UserRole).toString());
     }
 
     void editOfACopyJustBeforeClosingCounts() {

@@ -262,10 +262,9 @@ TEST_F(OptionsFile, FirstRunAsksAtExitAndLaterRunsDoNot) {
     ProgramOptions options;
     options.snapToGrid = 1;
     const std::string nested = (dir / "new-folder" / "TARVISH.OPT").string();
+    // No file yet: the defaults, without a word.
     LoadOptionsAtStart(nested, options, prompts);
-    ASSERT_EQ(prompts.told.size(), 1u);
-    EXPECT_EQ(prompts.told[0].text, "Error reading file... Options have been reset to defaults.");
-    EXPECT_EQ(prompts.told[0].caption, "Read options file");
+    EXPECT_TRUE(prompts.told.empty());
     EXPECT_EQ(options.snapToGrid, 0);  // defaults
 
     // No: nothing written.

@@ -14,6 +14,7 @@
 #include "treeview/tree_view.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
@@ -25,6 +26,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -267,6 +269,66 @@ private slots:
         QCOMPARE(d.CurrentStyle(), 0);
         QVERIFY(!Button(d, 340)->isEnabled());
         QCOMPARE(d.findChild<StyleSample *>()->StyleIndex(), 0);
+    }
+
+    // The list opens with no line selected and none current: Change waits
+    // for a line, and the first Down selects the first line.
+    void fontsOpensWithNoStyleChosen() {
+        ProgramOptions options;
+        SetDefaultOptions(options);
+        FontsDialog d(nullptr, options.tree, nullptr);
+        d.show();
+        d.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        QCOMPARE(QApplication::focusWidget(), d.List());
+        QCOMPARE(d.CurrentStyle(), 0);
+        QVERIFY(!Button(d, 340)->isEnabled());
+        QCOMPARE(d.findChild<StyleSample *>()->StyleIndex(), 0);
+        QTest::keyClick(d.List(), Qt::Key_Down);
+        QCOMPARE(d.CurrentStyle(), int(kStyleChartTitle));  // the first line
+        QVERIFY(Button(d, 340)->isEnabled());
+    }
+
+    // OK on the font as offered leaves every style as it was, its face
+    // included; the offer is an installed face, upright unless the style is italic.
+    void okOnTheOfferedFontChangesNothing_data() {
+        QTest::addColumn<int>("styleIndex");
+        for (int i = kFirstTextStyle; i < kFirstTextStyle + kTextStyleCount; ++i)
+            QTest::newRow(TextStyleName(i)) << i;
+    }
+    void okOnTheOfferedFontChangesNothing() {
+        QFETCH(int, styleIndex);
+        ProgramOptions options;
+        SetDefaultOptions(options);
+        FontsDialog d(nullptr, options.tree, nullptr);
+        const bool screen = std::any_of(ScreenStyleList().begin(), ScreenStyleList().end(),
+                                        [&](const StyleListEntry &e) { return e.styleIndex == styleIndex; });
+        if (screen) Click(Radio(d, 202));
+        QListWidget *list = d.List();
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->data(Qt::UserRole).toInt() == styleIndex) list->setCurrentRow(i);
+        QCOMPARE(d.CurrentStyle(), styleIndex);
+        const TextStyle before = options.tree.Style(styleIndex);
+        QFont offered;
+        SetNextDialogAction([&](QDialog &dialog) {
+            offered = static_cast<QFontDialog &>(dialog).currentFont();
+            dialog.accept();
+        });
+        Click(Button(d, 340));
+        QVERIFY(!HasPendingDialogAction());
+        QVERIFY(QFontDatabase::families().contains(offered.family()));
+        QCOMPARE(offered.italic(), before.lfItalic != 0);
+        QCOMPARE(int(offered.weight()), int(before.lfWeight));
+        const TextStyle &after = options.tree.Style(styleIndex);
+        QCOMPARE(after.lfFaceName.Get(), before.lfFaceName.Get());
+        QCOMPARE(after.pointSize, before.pointSize);
+        QCOMPARE(after.lfHeight, before.lfHeight);
+        QCOMPARE(after.lfWeight, before.lfWeight);
+        QCOMPARE(after.lfItalic, before.lfItalic);
+        QCOMPARE(after.lfUnderline, before.lfUnderline);
+        QCOMPARE(after.lfStrikeOut, before.lfStrikeOut);
+        QCOMPARE(after.lfPitchAndFamily, before.lfPitchAndFamily);
+        QCOMPARE(after.colour, before.colour);
     }
 
     void aChosenFontIsStoredInPoints_data() {

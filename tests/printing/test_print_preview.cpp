@@ -15,6 +15,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
@@ -156,8 +157,10 @@ private slots:
         QVERIFY(job.StartPreview("- Stopped"));
         PreviewDriver driver(job);
         driver.steps.push_back([&](PreviewWindow &w) { Click(w, 2); });
+        // Page 1 waits in the frame once page 2 has begun, so the report
+        // stops after two.
         const int written = Report(job, 10);
-        QCOMPARE(written, 1);
+        QCOMPARE(written, 2);
         QVERIFY(job.CancelRequested());
         QVERIFY(job.Window());  // still open until the report closes it
         job.ClosePreview();
@@ -177,27 +180,38 @@ private slots:
         QVERIFY(mainWindow_.isVisible());
     }
 
-    void afterTheLastPageCloseOnlyCloses() {
+    // A report whose last action is a page break: its last page already
+    // shows Next greyed. Enter is Next while there is one, then Close.
+    void theLastPageHasNoNextAndEnterCloses_data() {
+        QTest::addColumn<bool>("trailingBreak");
+        QTest::newRow("ends with a page break") << true;
+        QTest::newRow("ends with text") << false;
+    }
+    void theLastPageHasNoNextAndEnterCloses() {
+        QFETCH(bool, trailingBreak);
         PrintJob job(Host());
         QVERIFY(job.StartPreview("- Ended"));
         PreviewDriver driver(job);
-        driver.steps.push_back([&](PreviewWindow &w) { Click(w, 951); });
-        job.ReportParagraph("only page");
+        driver.steps.push_back([&](PreviewWindow &w) {
+            const auto next = qScopeGuard([&w] { QTest::keyClick(&w, Qt::Key_Return); });
+            QVERIFY(w.Button(951)->isEnabled());
+            QVERIFY(w.Button(951)->isDefault());
+        });
+        driver.steps.push_back([&](PreviewWindow &w) {
+            QVERIFY(!w.Button(951)->isEnabled());
+            // Closed whatever the checks find, so that a failure cannot leave the report waiting.
+            const auto close = qScopeGuard([&w] { QTest::keyClick(&w, Qt::Key_Enter, Qt::KeypadModifier); });
+            QVERIFY(w.Button(2)->isDefault());
+        });
+        job.ReportParagraph("first page");
         job.ReportPageBreak();
-        job.EndJob(false);  // the last action was a page break
+        job.ReportParagraph("last page");
+        if (trailingBreak) job.ReportPageBreak();
+        job.EndJob(!trailingBreak);
+        QCOMPARE(driver.waits, 2);
+        QVERIFY(driver.steps.empty());
         QVERIFY(!job.Active());
-        PreviewWindow *window = job.Window();
-        QVERIFY(window);
-        QVERIFY(!window->Button(951)->isEnabled());
-        QVERIFY(!window->Waiting());
-        QVERIFY(!mainWindow_.isVisible());
-        // Page still works without a report behind it.
-        QVERIFY(window->ZoomTo(QRect(0, 0, 600, 600)));
-        Click(*window, 952);
-        QVERIFY(!window->Button(952)->isEnabled());
-        Click(*window, 2);
         QVERIFY(!job.Window());
-        QVERIFY(!job.CancelRequested());
         QVERIFY(mainWindow_.isVisible());
     }
 
@@ -218,7 +232,7 @@ private slots:
         QVERIFY(job.StartPreview("- Escape"));
         PreviewDriver driver(job);
         driver.steps.push_back([&](PreviewWindow &w) { QTest::keyClick(&w, Qt::Key_Escape); });
-        QCOMPARE(Report(job, 4), 1);
+        QCOMPARE(Report(job, 4), 2);
         QVERIFY(job.CancelRequested());
         job.ClosePreview();
         QVERIFY(mainWindow_.isVisible());

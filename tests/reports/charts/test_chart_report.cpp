@@ -376,12 +376,17 @@ private slots:
         mainWindow.show();
         b.job.SetHost({&mainWindow, &b.prompts, &b.progress, &b.printer, &b.options.pageSetup});
         PreviewDriver driver(b.job);
-        for (int i = 0; i < pages; ++i) driver.steps.push_back([](PreviewWindow &w) { Click(w, 951); });
+        // Next on every page but the last, which has none: Close there.
+        for (int i = 0; i < pages; ++i)
+            driver.steps.push_back([i, pages](PreviewWindow &w) {
+                const bool next = w.Button(951)->isEnabled();
+                Click(w, next ? 951 : 2);
+                QCOMPARE(next, i + 1 < pages);
+            });
         b.Answer(ReportKind::Descendants, *b.small.root);
         QCOMPARE(RunReportCommand(b.host, false), ReportOutcome::Done);
         QCOMPARE(driver.waits, pages);
-        QVERIFY(b.job.Window());
-        b.job.ClosePreview();
+        QVERIFY(!b.job.Window());
         QVERIFY(mainWindow.isVisible());
     }
 

@@ -79,10 +79,13 @@ private slots:
         std::vector<std::vector<DrawnText>> pages;
         PreviewDriver driver(job);
         for (int p = 0; p < 2; ++p)
-            driver.steps.push_back([&](PreviewWindow &w) {
+            driver.steps.push_back([&, p](PreviewWindow &w) {
                 CaptureDevice device;
                 pages.push_back(device.Replay(*job.ShownPage()));
-                Click(w, 951);
+                // The last page has no Next: Close.
+                const bool next = w.Button(951)->isEnabled();
+                Click(w, next ? 951 : 2);
+                QCOMPARE(next, p == 0);
             });
         const ReportOutcome outcome =
             RunReport(job, KindInfo(ReportKind::FamilyDetails), *registry.Find(ReportKind::FamilyDetails),

@@ -322,9 +322,12 @@ private slots:
         RegisterTreeLayoutReports(registry);
         PreviewDriver driver(job);
         for (int page = 1; page <= 6; ++page)
-            driver.steps.push_back([&](PreviewWindow &w) {
+            driver.steps.push_back([&, page](PreviewWindow &w) {
                 QVERIFY(job.ShownPage());
-                Click(w, 951);
+                // The last page has no Next: Close.
+                const bool next = w.Button(951)->isEnabled();
+                Click(w, next ? 951 : 2);
+                QCOMPARE(next, page < 6);
             });
         ReportInput input{&tree, &options, &model};
         QCOMPARE(RunReport(job, KindInfo(ReportKind::TreeLayout),
@@ -332,9 +335,6 @@ private slots:
                            ReportDestination::Preview),
                  ReportOutcome::Done);
         QCOMPARE(driver.waits, 6);
-        QVERIFY(job.Window());
-        QVERIFY(!job.Window()->Button(951)->isEnabled());
-        job.ClosePreview();
         QVERIFY(!job.Window());
     }
 
