@@ -166,12 +166,13 @@ TEST(ExportVolumes, AFullDiskAsksForTheNextVolume) {
     std::filesystem::remove(next);
     GedcomExportRequest request;
     request.path = first;
-    // Disks of 700 bytes: what is left is 700 less the file being written.
-    request.freeSpace = [&](const std::string &) -> std::uint64_t {
-        std::error_code ec;
-        const std::string &current = std::filesystem::exists(next) ? next : first;
-        const auto used = std::filesystem::file_size(current, ec);
-        return ec ? 700 : 700 - std::min<std::uint64_t>(used, 700);
+    // Disks of 700 bytes: what is left is 700 less the volume being written,
+    // which is the temporary file until the volume is complete.
+    request.freeSpace = [&](const std::string &folder) -> std::uint64_t {
+        std::uint64_t used = 0;
+        for (const auto &entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().filename().string().rfind("TVS", 0) == 0) used += entry.file_size();
+        return 700 - std::min<std::uint64_t>(used, 700);
     };
     ScriptedPrompts prompts;
     prompts.answers = {PromptAnswer::Ok, PromptAnswer::Cancel};
