@@ -1,6 +1,6 @@
 // Every file tarvish-cli writes, at targets that are not a plain new file: a
 // chain of symbolic links, a dangling link, a FIFO, a folder, a device, a file
-// with its own permissions, and a write cut short by the file size limit.
+// with its own permissions and owner, and a write cut short by the file size limit.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -139,6 +139,8 @@ const TargetCase kTargets[] = {
     {Target::SizeLimit, "size_limit"},
 };
 
+constexpr uid_t kOtherUser = 65534;  // nobody
+
 const std::string kOld = "the old content, which must survive a refused or failed write\n";
 
 class WriteTarget : public ::testing::TestWithParam<std::tuple<int, int>> {
@@ -209,6 +211,8 @@ TEST_P(WriteTarget, TheTargetIsWrittenThroughOrLeftAsItWas) {
         break;
     case Target::OwnPermissions:
         WriteText(out, kOld);
+        // Run as root, the file of another user stays that user's.
+        if (::geteuid() == 0) ASSERT_EQ(::chown(out.c_str(), kOtherUser, kOtherUser), 0);
         fs::permissions(out, fs::perms(0604));
         break;
     case Target::SizeLimit:
@@ -250,9 +254,13 @@ TEST_P(WriteTarget, TheTargetIsWrittenThroughOrLeftAsItWas) {
     case Target::DanglingLink:
         EXPECT_TRUE(fs::is_symlink(out));
         break;
-    case Target::OwnPermissions:
+    case Target::OwnPermissions: {
         EXPECT_EQ(ModeOf(out) & 07777, 0604u);
+        struct stat st {};
+        ASSERT_EQ(::stat(out.c_str(), &st), 0);
+        if (::geteuid() == 0) EXPECT_EQ(st.st_uid, kOtherUser);
         break;
+    }
     default:
         break;
     }
