@@ -190,6 +190,27 @@ TEST(ExportVolumes, AFullDiskAsksForTheNextVolume) {
     EXPECT_FALSE(Has(b, "0 TRLR"));
 }
 
+// An export stopped half way leaves the file of that name as it was, and no
+// temporary file beside it.
+TEST(ExportFailure, ACancelledExportLeavesThePreviousFile) {
+    struct CancelAfter : NoProgress {
+        int left = 20;
+        bool CancelRequested() override { return --left < 0; }
+    } progress;
+    FamilyTree tree;
+    for (int i = 0; i < 100; ++i) tree.AddPerson()->SetNames("NAME", "First");
+    const std::string folder = TempPath("cancelled");
+    std::filesystem::create_directories(folder);
+    GedcomExportRequest request;
+    request.path = folder + "/old.ged";
+    std::ofstream(request.path, std::ios::binary) << "0 HEAD\r\n0 TRLR\r\n";
+    ScriptedPrompts prompts;
+    EXPECT_EQ(ExportGedcom(request, tree, prompts, progress), 0);
+    EXPECT_TRUE(prompts.told.empty());
+    EXPECT_EQ(ReadAll(request.path), "0 HEAD\r\n0 TRLR\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+}
+
 TEST(ExportFailure, AnUncreatableFileIsAWriteError) {
     FamilyTree tree;
     GedcomExportRequest request;
