@@ -33,6 +33,46 @@ namespace {
 
 std::string Utf8(const std::string &text) { return Windows1252ToUtf8(text); }
 
+// How long the UTF-8 sequence at i is, 0 when the bytes there are no valid
+// UTF-8 (a stray continuation byte, an overlong form, a surrogate, beyond U+10FFFF).
+std::size_t Utf8SequenceAt(const std::string &s, std::size_t i) {
+    const auto byte = [&](std::size_t k) { return i + k < s.size() ? static_cast<unsigned char>(s[i + k]) : 0u; };
+    const unsigned b = byte(0);
+    if (b < 0x80) return 1;
+    std::size_t length;
+    unsigned low = 0x80, high = 0xBF;  // the range of the second byte
+    if (b >= 0xC2 && b <= 0xDF) length = 2;
+    else if (b >= 0xE0 && b <= 0xEF) length = 3, low = b == 0xE0 ? 0xA0 : 0x80, high = b == 0xED ? 0x9F : 0xBF;
+    else if (b >= 0xF0 && b <= 0xF4) length = 4, low = b == 0xF0 ? 0x90 : 0x80, high = b == 0xF4 ? 0x8F : 0xBF;
+    else return 0;
+    if (byte(1) < low || byte(1) > high) return 0;
+    for (std::size_t k = 2; k < length; ++k)
+        if (byte(k) < 0x80 || byte(k) > 0xBF) return 0;
+    return length;
+}
+
+// File-system bytes (a file name, a path, a MIME type as given), which are
+// UTF-8 on this system but need not be: valid UTF-8 as it is, and each other
+// byte as the four characters \xNN (upper-case hex), as JSON holds no raw bytes.
+std::string FileSystemText(const std::string &bytes) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t n = Utf8SequenceAt(bytes, i);
+        if (n > 0) {
+            out.append(bytes, i, n);
+            i += n;
+            continue;
+        }
+        const auto b = static_cast<unsigned char>(bytes[i++]);
+        out += "\\x";
+        out += kHex[b >> 4];
+        out += kHex[b & 15];
+    }
+    return out;
+}
+
 Json CodeJson(const TreeRecord *record) {
     if (!record) return nullptr;
     return CodeText(record->code, false);
@@ -72,10 +112,10 @@ Json ObjectsJson(TreeFiles &files, UserPrompts &prompts, const TreeRecord &recor
         j["description"] = Utf8(o.description);
         j["printWithNotes"] = o.printWithNotes;
         j["kind"] = o.IsEmbedded() ? Json("embedded") : o.IsLinked() ? Json("linked") : Json(o.kind);
-        j["mimeType"] = o.mimeType;
-        j["fileName"] = Utf8(o.fileName);
+        j["mimeType"] = FileSystemText(o.mimeType);
+        j["fileName"] = FileSystemText(o.fileName);
         if (o.IsEmbedded()) j["bytes"] = o.bytes.size();
-        if (o.IsLinked()) j["path"] = Utf8(o.path);
+        if (o.IsLinked()) j["path"] = FileSystemText(o.path);
         objects.push_back(std::move(j));
     }
     return objects;

@@ -111,12 +111,15 @@ int RunImport(int argc, char **argv) {
         return 1;
     }
     if (result != kImportDone) return 1;
+    // The import stands without its log; the tree is still written.
+    if (summary.logFailed)
+        std::cerr << "tarvish-cli: Unable to write the file " << summary.logPath << ".\n";
     if (!files.WriteTree(out, true)) return 1;
     std::cout << "persons\t" << summary.persons << "\nfamilies\t" << summary.families << "\nlog\t"
               << (summary.logWritten ? "entries" : "empty") << '\t'
               << (logPath.empty() ? summary.logPath : logPath) << '\n';
     KeepRecordsUntilExit(tree);
-    return 0;
+    return summary.logFailed ? 1 : 0;
 }
 
 int RunExport(int argc, char **argv) {

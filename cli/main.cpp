@@ -1,6 +1,7 @@
 // tarvish-cli: the batch front end over the same core as the desktop program.
 #include "commands.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -54,6 +55,9 @@ int UsageError(const std::string &message) {
 }
 
 int main(int argc, char **argv) {
+    // A write past the file size limit then fails like any other, and the
+    // temporary file it went to is removed, instead of the signal killing us.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (argc < 2) return UsageError("no command given");
     if (!std::strcmp(argv[1], "--version")) {
         std::cout << "tarvish-cli " TARVISH_VERSION "\n";

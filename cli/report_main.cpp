@@ -6,6 +6,7 @@
 
 #include <QApplication>
 
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -19,6 +20,8 @@ void QuietMessages(QtMsgType type, const QMessageLogContext &, const QString &me
 }  // namespace
 
 int main(int argc, char **argv) {
+    // A write past the file size limit fails with the usual message instead.
+    std::signal(SIGXFSZ, SIG_IGN);
     // Pages are measured and drawn off screen; no window ever opens.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(QuietMessages);

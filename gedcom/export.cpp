@@ -327,7 +327,9 @@ int ExportGedcom(const GedcomExportRequest &request, FamilyTree &tree, UserPromp
     });
     if (!cancelled) out.Line("0 TRLR");
     const bool completed = !cancelled && out.Ok();
-    const bool closed = out.Close();
+    bool closed = false;
+    if (cancelled) out.Discard();  // the file of that name stays as it was
+    else closed = out.Close();
     progress.End();
     if (cancelled) progress.ShowStatusText("Operation terminated by user");
     // A file the disk did not take is no finished export.

@@ -4,6 +4,7 @@
 #include "model/progress.h"
 #include "model/user_prompts.h"
 #include "model/windows1252.h"
+#include "persist/safe_save.h"
 
 #include <filesystem>
 #include <sys/statvfs.h>
@@ -31,13 +32,18 @@ GedcomLineWriter::GedcomLineWriter(const std::string &path, UserPrompts &prompts
     if (!freeSpace_) freeSpace_ = StatvfsFree;
 }
 
-GedcomLineWriter::~GedcomLineWriter() {
-    if (file_) std::fclose(file_);
-}
+GedcomLineWriter::~GedcomLineWriter() = default;  // an unfinished volume is abandoned
 
 bool GedcomLineWriter::Create() {
-    file_ = std::fopen(path_.c_str(), "wb");
-    return file_ != nullptr;
+    file_ = std::make_unique<SafeSave>();
+    if (file_->Begin(path_)) return true;
+    file_.reset();
+    return false;
+}
+
+void GedcomLineWriter::Discard() {
+    buffer_.clear();
+    file_.reset();
 }
 
 std::uint64_t GedcomLineWriter::FreeSpace() {
@@ -64,9 +70,11 @@ bool GedcomLineWriter::Reserve(std::uint64_t n) {
 }
 
 bool GedcomLineWriter::NextVolume() {
-    if (!Flush()) return false;
-    std::fclose(file_);
-    file_ = nullptr;
+    // The full volume is complete: it takes its name before the disk changes.
+    if (!Close()) {
+        ok_ = false;
+        return false;
+    }
     ++volume_;
     const std::string name = GedcomVolumeName(path_, volume_);
     for (;;) {
@@ -76,8 +84,9 @@ bool GedcomLineWriter::NextVolume() {
             ok_ = false;
             return false;
         }
-        file_ = std::fopen(name.c_str(), "wb");
-        if (file_) break;
+        file_ = std::make_unique<SafeSave>();
+        if (file_->Begin(name)) break;
+        file_.reset();
     }
     progress_.ShowStatusText("Writing file " + name);
     Recheck();
@@ -105,8 +114,7 @@ bool GedcomLineWriter::Line(std::string_view text, bool hasXref) {
 
 bool GedcomLineWriter::Flush() {
     if (buffer_.empty() || !file_) return ok_;
-    if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size() ||
-        std::fflush(file_) != 0) {
+    if (!file_->Sink().Write(reinterpret_cast<const std::uint8_t *>(buffer_.data()), buffer_.size())) {
         ok_ = false;
         writeFailed_ = true;
     }
@@ -116,10 +124,10 @@ bool GedcomLineWriter::Flush() {
 
 bool GedcomLineWriter::Close() {
     bool flushed = Flush();
-    if (file_ && std::fclose(file_) != 0) {
+    if (file_ && flushed && !file_->Commit()) {
         flushed = false;
         writeFailed_ = true;
     }
-    file_ = nullptr;
+    file_.reset();  // abandons a volume that was not committed
     return flushed;
 }

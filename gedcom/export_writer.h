@@ -1,14 +1,17 @@
 // The export's output: lines with CR LF, the free-space check before each,
-// and the change to a further volume when the disk is full.
+// and the change to a further volume when the disk is full. Each volume is
+// written to a temporary file and takes its name only when it is complete,
+// so an export that fails leaves the file of that name as it was.
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 class Progress;
+class SafeSave;
 class UserPrompts;
 
 class GedcomLineWriter {
@@ -27,7 +30,11 @@ public:
     bool Line(std::string_view text, bool hasXref = false);
     // Makes sure n bytes are free before a run of lines.
     bool Reserve(std::uint64_t n);
+    // Puts the volume being written in place; false when it could not be
+    // written whole, and then the file of its name is left as it was.
     bool Close();
+    // Drops the volume being written (a cancelled export).
+    void Discard();
     bool Ok() const { return ok_; }
     bool WriteFailed() const { return writeFailed_; }
 
@@ -42,7 +49,7 @@ private:
     Progress &progress_;
     std::function<std::uint64_t(const std::string &)> freeSpace_;
     std::string directory_;
-    std::FILE *file_ = nullptr;
+    std::unique_ptr<SafeSave> file_;
     std::string buffer_;
     std::uint64_t knownFree_ = 0;   // free bytes at the last check, less what was written since
     std::uint64_t sinceCheck_ = 0;

@@ -55,6 +55,8 @@ struct ImportSummary {
     std::size_t persons = 0;
     std::size_t families = 0;
     bool logWritten = false;
+    // The log file could not be made or written whole (and was left as it was).
+    bool logFailed = false;
     std::string logPath;
     std::string headerText;
     std::string submitterText;

@@ -1,25 +1,34 @@
 #include "gedcom/gedcom_log.h"
 
 #include "gedcom/gedcom_reader.h"
+#include "persist/safe_save.h"
 
+GedcomLog::GedcomLog() = default;
 GedcomLog::~GedcomLog() { Close(); }
 
 bool GedcomLog::Create(const std::string &path) {
     Close();
-    file_ = std::fopen(path.c_str(), "wb");
-    return file_ != nullptr;
+    file_ = std::make_unique<SafeSave>();
+    failed_ = !file_->Begin(path);
+    if (failed_) file_.reset();
+    return !failed_;
 }
 
 void GedcomLog::Close() {
     Flush();
-    if (file_) std::fclose(file_);
-    file_ = nullptr;
+    if (file_ && !failed_ && !file_->Commit()) failed_ = true;
+    file_.reset();  // a log not written whole is abandoned
 }
 
 void GedcomLog::Flush() {
     if (pending_.empty()) return;
-    if (memory_) memory_->append(pending_);
-    else if (file_) std::fwrite(pending_.data(), 1, pending_.size(), file_);
+    if (memory_) {
+        memory_->append(pending_);
+    } else if (file_ && !failed_ &&
+               !file_->Sink().Write(reinterpret_cast<const unsigned char *>(pending_.data()),
+                                    pending_.size())) {
+        failed_ = true;
+    }
     pending_.clear();
 }
 

@@ -87,7 +87,8 @@ void GedcomReader::ReadLine(GedcomNode *node) {
         // Plain characters in bulk, the rest (line ends, refills, decoding) one by one.
         const std::string_view plain = source_.TakePlain();
         const std::size_t taken = std::min(plain.size(), kGedcomLineMax - length);
-        std::memcpy(text + length, plain.data(), taken);
+        // A decoded source (UTF-16) has no plain run, and no pointer to copy from.
+        if (taken > 0) std::memcpy(text + length, plain.data(), taken);
         length += taken;
         c = source_.Next();
         if (c < 0 || c == '\r' || c == '\n') break;

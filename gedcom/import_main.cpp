@@ -195,7 +195,8 @@ int GedcomImporter::Run(ImportSummary *summary) {
     if (summary) {
         summary->persons = persons;
         summary->families = families;
-        summary->logWritten = log_.Written();
+        summary->logWritten = log_.Written() && !log_.Failed();
+        summary->logFailed = log_.Failed();
         summary->logPath = logPath;
         summary->headerText = headerText_;
         summary->submitterText = submitterText_;

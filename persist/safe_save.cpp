@@ -1,6 +1,7 @@
 #include "safe_save.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>
@@ -14,12 +15,49 @@ std::string FolderOf(const std::string &path) {
     return path.substr(0, slash);
 }
 
+bool ResolveWriteTarget(const std::string &path, std::string &resolved, int &errorNumber) {
+    // As many links as the kernel itself follows before it says ELOOP.
+    constexpr int kMaxLinks = 40;
+    std::string current = path;
+    for (int links = 0;; ++links) {
+        struct stat st {};
+        if (::lstat(current.c_str(), &st) != 0) {
+            if (errno != ENOENT) {
+                errorNumber = errno;
+                return false;
+            }
+            resolved = current;  // a new file; a missing folder fails when it is made
+            return true;
+        }
+        if (S_ISREG(st.st_mode)) {
+            resolved = current;
+            return true;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            errorNumber = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+            return false;
+        }
+        if (links == kMaxLinks) {
+            errorNumber = ELOOP;
+            return false;
+        }
+        char link[PATH_MAX];
+        const ssize_t n = ::readlink(current.c_str(), link, sizeof link);
+        if (n < 0 || size_t(n) >= sizeof link) {
+            errorNumber = n < 0 ? errno : ENAMETOOLONG;
+            return false;
+        }
+        const std::string next(link, size_t(n));
+        current = !next.empty() && next.front() == '/' ? next : FolderOf(current) + "/" + next;
+    }
+}
+
 SafeSave::~SafeSave() { Abort(); }
 
 bool SafeSave::Begin(const std::string &target) {
     Abort();
-    target_ = target;
-    std::string pattern = FolderOf(target) + "/TVSXXXXXX";
+    if (!ResolveWriteTarget(target, target_, error_)) return false;
+    std::string pattern = FolderOf(target_) + "/TVSXXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     int fd = ::mkstemp(name.data());
@@ -27,7 +65,7 @@ bool SafeSave::Begin(const std::string &target) {
         error_ = errno;
         return false;
     }
-    TakeTargetPermissions(fd, target);
+    TakeTargetPermissions(fd, target_);
     temporary_ = name.data();
     sink_.AdoptDescriptor(fd);
     return true;
@@ -60,6 +98,11 @@ void TakeTargetPermissions(int fd, const std::string &target) {
     mode_t mode;
     if (::stat(target.c_str(), &st) == 0) {
         mode = st.st_mode & 07777;
+        // Before the mode: a change of owner clears the set-id bits. Only
+        // root may give the file away; a group of one's own is allowed to all.
+        if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) {
+            if (::fchown(fd, st.st_uid, st.st_gid) != 0) (void)!::fchown(fd, uid_t(-1), st.st_gid);
+        }
     } else {
         mode_t mask = ::umask(0);  // reading the mask means setting it
         ::umask(mask);

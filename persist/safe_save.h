@@ -1,6 +1,9 @@
 // Replaces a file without ever leaving the user without one: the new content
 // goes to a temporary file (prefix TVS) in the target's own folder, is synced,
 // and is renamed over the target in one step. The old file is never deleted first.
+// A target that is a symbolic link is followed, so the file it names is
+// replaced and the link stays; a target that is no regular file (a folder,
+// device, FIFO or socket) is refused before anything is written.
 #pragma once
 
 #include "byte_io.h"
@@ -14,7 +17,8 @@ public:
     SafeSave(const SafeSave &) = delete;
     SafeSave &operator=(const SafeSave &) = delete;
 
-    // False when the temporary file cannot be created; errorNumber tells why.
+    // False when the target is refused or the temporary file cannot be
+    // created; errorNumber tells why.
     bool Begin(const std::string &target);
     FileSink &Sink() { return sink_; }
     const std::string &TemporaryPath() const { return temporary_; }
@@ -29,8 +33,15 @@ private:
     int error_ = 0;
 };
 
+// The file a write to path replaces or creates: path itself, or the end of
+// its chain of symbolic links (a dangling link names a file to create).
+// False, with errorNumber set, when that is anything but a regular file or
+// cannot be reached; the check never opens the file, so a FIFO cannot block it.
+bool ResolveWriteTarget(const std::string &path, std::string &resolved, int &errorNumber);
+
 // Gives a temporary file made by mkstemp (private to its owner) the
-// permissions the target has, or those of a new file under the umask.
+// permissions and, as far as allowed, the owner the target has, or the
+// permissions of a new file under the umask.
 void TakeTargetPermissions(int fd, const std::string &target);
 
 // The folder part of a path ("." when it has none).

@@ -71,7 +71,7 @@ public:
     // Inline for the many few-byte writes that fit the buffer; the rest flushes first.
     void Bytes(const void *data, size_t n) {
         if (n <= kStreamBufferSize - used_) {
-            std::memcpy(buffer_.get() + used_, data, n);
+            if (n > 0) std::memcpy(buffer_.get() + used_, data, n);  // an empty text has no data
             used_ += n;
             offset_ += n;
             return;

@@ -1,7 +1,5 @@
 #include "printing/print_job.h"
 
-#include "persist/safe_save.h"
-
 #include "guicommon/message_box.h"
 #include "guicommon/qt_text.h"
 #include "model/progress.h"
@@ -42,18 +40,31 @@ QFont StockFont(int resolutionY) {
     return font;
 }
 
-// A unique file in the target's own folder, so that the final rename stays
-// on one file system.
+// A unique file in the folder of the file the target names (through its
+// symbolic links), so that the final rename stays on one file system. Empty
+// when the target is no regular file: a device or FIFO is never written.
 QString MakeTemporaryBeside(const QString &target) {
+    std::string resolved;
+    int error = 0;
+    if (!ResolveWriteTarget(ToLocalPath(target), resolved, error)) return {};
     const std::string pattern =
-        ToLocalPath(QFileInfo(target).absolutePath()) + "/TVPXXXXXX";
+        ToLocalPath(QFileInfo(FromLocalPath(resolved)).absolutePath()) + "/TVPXXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = ::mkstemp(name.data());
     if (fd < 0) return {};
-    TakeTargetPermissions(fd, ToLocalPath(target));
+    TakeTargetPermissions(fd, resolved);
     ::close(fd);
     return FromLocalPath(name.data());
+}
+
+// Renames the finished temporary file over the file the target names, which
+// is looked up again now in case it changed while the pages were made.
+bool ReplaceTarget(const QString &temporary, const QString &target) {
+    std::string resolved;
+    int error = 0;
+    return ResolveWriteTarget(ToLocalPath(target), resolved, error) &&
+           std::rename(ToLocalPath(temporary).c_str(), resolved.c_str()) == 0;
 }
 
 bool SyncFile(const QString &path) {
@@ -484,16 +495,23 @@ void PrintJob::EndJob(bool lastPageHasContent) {
         return;  // the frame shows the last page until the user closes it
     }
     if (lastResult_ < 0) {
+        // The PDF engine refuses a page only when its file stopped taking
+        // bytes (a full disk, the file size limit); a failure at a set page
+        // stands for a printer's.
+        const bool fileFailed = !outputTemporary_.isEmpty() && failAtPage_ == 0;
         AbortJob();
-        Tell(kPrintFailed, QStringLiteral("Print"));
+        if (fileFailed)
+            Tell(QStringLiteral("Unable to write the file %1.").arg(outputTarget_),
+                 QStringLiteral("Print to PDF file"));
+        else
+            Tell(kPrintFailed, QStringLiteral("Print"));
         return;
     }
     const bool ended = painter_->end();
     bool written = ended;
     if (!outputTemporary_.isEmpty()) {
         written = ended && PdfComplete(outputTemporary_) && SyncFile(outputTemporary_) &&
-                  std::rename(ToLocalPath(outputTemporary_).c_str(),
-                              ToLocalPath(outputTarget_).c_str()) == 0;
+                  ReplaceTarget(outputTemporary_, outputTarget_);
         if (written) outputTemporary_.clear();
     }
     ReleaseDevice();

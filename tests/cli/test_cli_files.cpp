@@ -137,6 +137,60 @@ TEST_F(CliFiles, DumpListsTheAttachedObjects) {
         "path": "/srv/scans/census.pdf"})"));
 }
 
+// MIME types, file names and paths are file-system bytes: UTF-8 stays as it
+// is, any other byte is written as \xNN, and the dump never fails on them.
+TEST_F(CliFiles, DumpEscapesBytesOfObjectNamesThatAreNotUtf8) {
+    struct Case {
+        std::string mimeType, fileName, path;  // path empty: embedded
+        const char *mimeOut, *fileOut, *pathOut;
+    } cases[] = {
+        {"image/\xFFpng", "caf\xE9.png", "", "image/\\xFFpng", "caf\\xE9.png", nullptr},
+        {"image/png", "caf\xC3\xA9 \xE2\x82\xAC.png", "", "image/png", "caf\xC3\xA9 \xE2\x82\xAC.png", nullptr},
+        // Cut, overlong and surrogate forms are no UTF-8 either.
+        {"text/plain", "a\xE2\x82.txt", "/srv/\xC0\xAF/\xED\xA0\x80.txt", "text/plain", "a\\xE2\\x82.txt",
+         "/srv/\\xC0\\xAF/\\xED\\xA0\\x80.txt"},
+    };
+    const std::string path = folder / "names.tre";
+    {
+        ScratchObjectsFile scratch;
+        ASSERT_TRUE(scratch.Create(folder.path.string()));
+        FamilyTree tree(&scratch);
+        ModelContext context = EnglishContext();
+        FillSampleTree(tree, context);
+        ScriptedPrompts prompts;
+        NoProgress progress;
+        TreeFiles files(tree, scratch, prompts, progress);
+        ObjectListData list;
+        for (const Case &c : cases) {
+            AttachedObject object;
+            object.description = "Scan";
+            object.name = "Object" + std::to_string(list.objects.size() + 1);
+            object.mimeType = c.mimeType;
+            object.fileName = c.fileName;
+            if (c.path.empty()) {
+                object.bytes = "abc";
+            } else {
+                object.kind = std::uint8_t(ObjectKind::Linked);
+                object.path = c.path;
+            }
+            list.objects.push_back(object);
+        }
+        ASSERT_TRUE(CloseRecordObjects(files, *tree.FindPerson(1), list));
+        ASSERT_TRUE(files.SaveTreeTo(path, nullptr));
+    }
+    CliRun dump = Cli(folder, "dump " + path);
+    ASSERT_EQ(dump.status, 0) << Err(folder);
+    const auto j = nlohmann::json::parse(dump.out);
+    const auto &objects = j["persons"][0]["objects"];
+    ASSERT_EQ(objects.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(objects[i]["mimeType"], cases[i].mimeOut);
+        EXPECT_EQ(objects[i]["fileName"], cases[i].fileOut);
+        if (cases[i].pathOut) EXPECT_EQ(objects[i]["path"], cases[i].pathOut);
+    }
+}
+
 TEST_F(CliFiles, ResaveIsByteForByte) {
     const std::string out = folder / "again.TRE";
     CliRun r = Cli(folder, "resave " + treePath + " " + out);

@@ -166,12 +166,13 @@ TEST(ExportVolumes, AFullDiskAsksForTheNextVolume) {
     std::filesystem::remove(next);
     GedcomExportRequest request;
     request.path = first;
-    // Disks of 700 bytes: what is left is 700 less the file being written.
-    request.freeSpace = [&](const std::string &) -> std::uint64_t {
-        std::error_code ec;
-        const std::string &current = std::filesystem::exists(next) ? next : first;
-        const auto used = std::filesystem::file_size(current, ec);
-        return ec ? 700 : 700 - std::min<std::uint64_t>(used, 700);
+    // Disks of 700 bytes: what is left is 700 less the volume being written,
+    // which is the temporary file until the volume is complete.
+    request.freeSpace = [&](const std::string &folder) -> std::uint64_t {
+        std::uint64_t used = 0;
+        for (const auto &entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().filename().string().rfind("TVS", 0) == 0) used += entry.file_size();
+        return 700 - std::min<std::uint64_t>(used, 700);
     };
     ScriptedPrompts prompts;
     prompts.answers = {PromptAnswer::Ok, PromptAnswer::Cancel};
@@ -187,6 +188,27 @@ TEST(ExportVolumes, AFullDiskAsksForTheNextVolume) {
     EXPECT_TRUE(Has(a, "0 HEAD\r\n"));
     EXPECT_EQ(b.substr(b.size() - 2), "\r\n");  // whole lines only
     EXPECT_FALSE(Has(b, "0 TRLR"));
+}
+
+// An export stopped half way leaves the file of that name as it was, and no
+// temporary file beside it.
+TEST(ExportFailure, ACancelledExportLeavesThePreviousFile) {
+    struct CancelAfter : NoProgress {
+        int left = 20;
+        bool CancelRequested() override { return --left < 0; }
+    } progress;
+    FamilyTree tree;
+    for (int i = 0; i < 100; ++i) tree.AddPerson()->SetNames("NAME", "First");
+    const std::string folder = TempPath("cancelled");
+    std::filesystem::create_directories(folder);
+    GedcomExportRequest request;
+    request.path = folder + "/old.ged";
+    std::ofstream(request.path, std::ios::binary) << "0 HEAD\r\n0 TRLR\r\n";
+    ScriptedPrompts prompts;
+    EXPECT_EQ(ExportGedcom(request, tree, prompts, progress), 0);
+    EXPECT_TRUE(prompts.told.empty());
+    EXPECT_EQ(ReadAll(request.path), "0 HEAD\r\n0 TRLR\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
 }
 
 TEST(ExportFailure, AnUncreatableFileIsAWriteError) {

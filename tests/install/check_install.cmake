@@ -103,7 +103,12 @@ if(PKG_CONFIG AND C_COMPILER)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "compiling a C client with [${flags}] failed:\n${out}${err}")
   endif()
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env LD_LIBRARY_PATH=${prefix}/${LIBDIR} ${client} "25 12 1900"
+  # A sanitized library needs its runtime loaded first in a client built without it.
+  set(preload)
+  if(PRELOAD)
+    set(preload LD_PRELOAD=${PRELOAD})
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env ${preload} LD_LIBRARY_PATH=${prefix}/${LIBDIR} ${client} "25 12 1900"
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL 0 OR NOT out STREQUAL "25/12/1900 weekday 3 decoded [25 12 1900]\n")
     message(FATAL_ERROR "C client: exit ${rc}, output [${out}] ${err}")

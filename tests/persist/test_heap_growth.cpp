@@ -13,12 +13,22 @@
 
 namespace {
 
+// A sanitizer's allocator stands in for glibc's, whose behaviour is measured here.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kGlibcAllocator = false;
+#else
+constexpr bool kGlibcAllocator = true;
+#endif
+#define SKIP_UNLESS_GLIBC_ALLOCATOR() \
+    if (!kGlibcAllocator) GTEST_SKIP() << "the sanitizer's allocator replaces glibc's"
+
 std::uintptr_t Break() { return reinterpret_cast<std::uintptr_t>(sbrk(0)); }
 
 // The heap grows by the whole step at once, and what the load then allocates
 // fits that room without another growth. Free blocks from before may be
 // used first, so most, not all, of the records lie in the room.
 TEST(HeapGrowth, ALargeLoadGrowsTheHeapOnceAndAllocatesInside) {
+    SKIP_UNLESS_GLIBC_ALLOCATOR();
     std::vector<void *> records;
     records.reserve(20000);
     {
@@ -47,6 +57,7 @@ long MinorFaults() {
 // After a load, a large buffer given back and taken again (a page image for
 // every page, say) is reused, not mapped and faulted in afresh each time.
 TEST(HeapGrowth, LargeBuffersAfterALoadAreReused) {
+    SKIP_UNLESS_GLIBC_ALLOCATOR();
     { const HeapGrowthForLoad room(std::uint64_t(24) << 20); }
     constexpr std::size_t kBuffer = std::size_t(6) << 20;
     const long before = MinorFaults();
@@ -63,6 +74,7 @@ TEST(HeapGrowth, LargeBuffersAfterALoadAreReused) {
 }
 
 TEST(HeapGrowth, SmallLoadsLeaveTheHeapAlone) {
+    SKIP_UNLESS_GLIBC_ALLOCATOR();
     const std::uintptr_t before = Break();
     const HeapGrowthForLoad room(std::uint64_t(1) << 20);
     EXPECT_EQ(Break(), before);

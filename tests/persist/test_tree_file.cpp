@@ -4,6 +4,7 @@
 
 #include "persist/byte_io.h"
 #include "persist/object_list.h"
+#include "persist/safe_save.h"
 #include "persist/stream.h"
 #include "persist/tree_file.h"
 
@@ -546,6 +547,50 @@ TEST_F(TreeFilesFlow, ObjectListsTravelFromScratchIntoTheTreeFile) {
     EXPECT_FALSE(readFiles.OpenObjects(*broken, list));
     EXPECT_EQ(Told(), "Disk error. Cannot read objects.");
     EXPECT_EQ(prompts.told[0].caption, "Open objects");
+}
+
+// Links are followed to the file they name, however they lead there; a loop,
+// or a link to something that is no regular file, is refused untouched.
+TEST(SafeSave, LinksAreFollowedAndSpecialFilesRefused) {
+    TempFolder folder;
+    fs::create_directories(folder.path / "sub" / "dir");
+    ASSERT_EQ(::mkfifo((folder / "sub/fifo").c_str(), 0600), 0);
+    fs::create_symlink("loop2", folder / "loop1");
+    fs::create_symlink("loop1", folder / "loop2");
+    fs::create_symlink("sub/dir", folder / "to_dir");
+    fs::create_symlink(folder.path / "sub" / "fifo", folder / "to_fifo");  // absolute
+    fs::create_symlink("../made.bin", folder / "sub/up");
+    fs::create_symlink("sub/up", folder / "to_up");
+    struct Case {
+        const char *name;
+        int error;  // 0: written
+        const char *written;
+    } cases[] = {
+        {"loop1", ELOOP, nullptr},
+        {"to_dir", EISDIR, nullptr},
+        {"to_fifo", EINVAL, nullptr},
+        {"sub/dir", EISDIR, nullptr},
+        {"to_up", 0, "made.bin"},  // a relative link is taken from its own folder
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SafeSave save;
+        const bool begun = save.Begin(folder / c.name);
+        EXPECT_EQ(begun, c.error == 0);
+        if (!begun) {
+            EXPECT_EQ(save.ErrorNumber(), c.error);
+            continue;
+        }
+        const uint8_t bytes[] = {'o', 'k'};
+        ASSERT_TRUE(save.Sink().Write(bytes, 2));
+        ASSERT_TRUE(save.Commit());
+        EXPECT_EQ(ReadBytes(folder / c.written), Bytes({'o', 'k'}));
+        EXPECT_TRUE(fs::is_symlink(folder / c.name));
+    }
+    EXPECT_TRUE(fs::is_fifo(folder / "sub/fifo"));
+    EXPECT_TRUE(fs::is_directory(folder / "sub/dir"));
+    for (const auto &e : fs::recursive_directory_iterator(folder.path))
+        EXPECT_NE(e.path().filename().string().rfind("TVS", 0), 0u) << e.path();
 }
 
 }  // namespace
