@@ -110,3 +110,12 @@ void TakeTargetPermissions(int fd, const std::string &target) {
     }
     ::fchmod(fd, mode);
 }
+
+bool SafeWriteFile(const std::string &path, std::string_view bytes) {
+    SafeSave save;
+    if (!save.Begin(path)) return false;
+    if (!bytes.empty() &&
+        !save.Sink().Write(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size()))
+        return false;
+    return save.Commit();
+}

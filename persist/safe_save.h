@@ -9,6 +9,7 @@
 #include "byte_io.h"
 
 #include <string>
+#include <string_view>
 
 class SafeSave {
 public:
@@ -32,6 +33,9 @@ private:
     std::string target_, temporary_;
     int error_ = 0;
 };
+
+// Writes bytes as the whole content of path through a SafeSave.
+bool SafeWriteFile(const std::string &path, std::string_view bytes);
 
 // The file a write to path replaces or creates: path itself, or the end of
 // its chain of symbolic links (a dangling link names a file to create).

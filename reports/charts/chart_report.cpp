@@ -8,6 +8,7 @@
 #include "model/record_text.h"
 #include "model/records.h"
 #include "model/windows1252.h"
+#include "persist/safe_save.h"
 #include "persist/tree_options.h"
 #include "printing/print_job.h"
 #include "printing/report_registry.h"
@@ -17,7 +18,6 @@
 
 #include <QFile>
 #include <QPrinter>
-#include <QSaveFile>
 
 #include <charconv>
 #include <cmath>
@@ -54,10 +54,7 @@ bool ReadPersonCode(std::string_view text, std::uint16_t &code) {
 }
 
 bool WriteTextFile(const std::string &path, const std::string &text) {
-    QSaveFile file(FromLocalPath(path));
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(text.data(), qint64(text.size()));
-    return file.commit();
+    return SafeWriteFile(path, text);
 }
 
 }  // namespace
@@ -276,8 +273,12 @@ bool WriteChart(ReportRun &run, bool descendants, const ChartRunState &state) {
     if (plan == PagePlan::Ok && paging.leaveOutEmpty) LeaveOutEmptyPages(grid, layout.items, paper);
     if (!state.itemsPath.empty() &&
         !WriteTextFile(state.itemsPath,
-                       ChartItemsJson(layout, plan == PagePlan::Ok ? &grid : nullptr, &paper)))
+                       ChartItemsJson(layout, plan == PagePlan::Ok ? &grid : nullptr, &paper))) {
+        // The items were asked for: no pages without them.
         Tell(job, std::string("Unable to write the file ") + state.itemsPath + ".");
+        job.AbortJob();
+        return false;
+    }
     if (plan == PagePlan::NoRoom) {
         Tell(job, "Chart cannot be printed: the margins leave no room on the page.");
         job.AbortJob();

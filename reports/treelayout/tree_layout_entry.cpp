@@ -4,6 +4,7 @@
 #include "guicommon/qt_text.h"
 #include "model/family_tree.h"
 #include "model/records.h"
+#include "persist/safe_save.h"
 #include "persist/tree_options.h"
 #include "printing/print_job.h"
 #include "printing/report_registry.h"
@@ -12,7 +13,6 @@
 #include "reports/treelayout/tree_layout_dialog.h"
 #include "reports/treelayout/tree_layout_report.h"
 
-#include <fstream>
 #include <memory>
 
 void RegisterTreeLayoutReports(ReportRegistry &registry) {
@@ -48,12 +48,12 @@ void RegisterTreeLayoutReports(ReportRegistry &registry) {
     entry.write = [itemsPath](ReportRun &run) {
         if (itemsPath->empty()) return WriteTreeLayoutReport(run);
         return WriteTreeLayoutReport(run, [&](const TreeLayout &layout) {
-            std::ofstream out(*itemsPath, std::ios::binary | std::ios::trunc);
-            out << TreeLayoutJson(layout) << '\n';
-            out.close();
-            if (!out && run.Job().Host().prompts)
+            if (SafeWriteFile(*itemsPath, TreeLayoutJson(layout) + '\n')) return true;
+            // The items were asked for: no pages without them.
+            if (run.Job().Host().prompts)
                 run.Job().Host().prompts->Tell("Unable to write the file " + *itemsPath + ".",
                                                "Print tree layout", PromptIcon::Exclamation);
+            return false;
         });
     };
     registry.Register(ReportKind::TreeLayout, std::move(entry));

@@ -120,7 +120,7 @@ private:
 
 }  // namespace
 
-bool WriteTreeLayoutReport(ReportRun &run, const std::function<void(const TreeLayout &)> &inspect) {
+bool WriteTreeLayoutReport(ReportRun &run, const std::function<bool(const TreeLayout &)> &inspect) {
     PrintJob &job = run.Job();
     const ReportInput &input = run.Input();
     TreeOptions &options = *input.options;
@@ -151,7 +151,10 @@ bool WriteTreeLayoutReport(ReportRun &run, const std::function<void(const TreeLa
     page.resolutionY = job.ResolutionY();
     page.lineHeight = job.LineHeight();
     const TreeLayout layout(*input.tree, settings, page, *input.model);
-    if (inspect) inspect(layout);
+    if (inspect && !inspect(layout)) {
+        CloseUnused(job);
+        return false;
+    }
     if (layout.Problem() != TreeLayoutProblem::None) {
         Tell(job, layout.ProblemText(),
              layout.Problem() == TreeLayoutProblem::NoFamilies ||

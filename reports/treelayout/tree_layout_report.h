@@ -8,7 +8,8 @@ class ReportRun;
 class TreeLayout;
 
 // Lays out the tree on the open job's pages and prints them; inspect, when
-// given, sees the layout before anything is drawn. Returns false: the last
-// action was a page break (or nothing was printed and the job was closed).
+// given, sees the layout before anything is drawn and stops the report by
+// returning false. Returns false: the last action was a page break (or
+// nothing was printed and the job was closed).
 bool WriteTreeLayoutReport(ReportRun &run,
-                           const std::function<void(const TreeLayout &)> &inspect = {});
+                           const std::function<bool(const TreeLayout &)> &inspect = {});

@@ -120,6 +120,18 @@ const Writer kWriters[] = {
          return std::vector<std::string>{"report", "family-details", kSample, "--pdf", target};
      },
      UnableToWrite, "%PDF"},
+    {"chart_items", ".json",
+     [](const fs::path &folder, const std::string &target) {
+         return std::vector<std::string>{"report", "descendants", kSample, "--person", "P1",
+                                         "--pdf", (folder / "chart.pdf").string(), "--items", target};
+     },
+     UnableToWrite, "{"},
+    {"layout_items", ".json",
+     [](const fs::path &folder, const std::string &target) {
+         return std::vector<std::string>{"report", "tree-layout", kSample, "--pdf",
+                                         (folder / "layout.pdf").string(), "--items", target};
+     },
+     UnableToWrite, "{"},
     {"options", ".opt",
      [](const fs::path &, const std::string &target) { return std::vector<std::string>{"options", "--defaults", target}; },
      [](const std::string &) { return std::string("Write error"); }, ""},

@@ -292,6 +292,7 @@ private slots:
             return WriteTreeLayoutReport(run, [&](const TreeLayout &layout) {
                 columns = layout.Columns();
                 rows = layout.Rows();
+                return true;
             });
         };
         ReportInput input{&tree, &options, &model};
