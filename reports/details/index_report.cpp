@@ -13,11 +13,19 @@ namespace {
 constexpr double kFirstIndent = 0.4;
 constexpr double kWrapIndent = 0.6;
 
+// A name and its code label, one blank between and none after: the text
+// that follows brings its own blank. Without a name, the label alone.
+std::string WithCode(std::string name, RecordCode code) {
+    std::string label = CodeLabel(code);
+    while (!label.empty() && label.back() == ' ') label.pop_back();
+    if (!name.empty()) name += ' ';
+    return name + label;
+}
+
 std::string ParentName(const Person *person, bool codes, const ModelContext &model) {
     if (!person) return UnknownText(model);
     std::string text = SurnameFirst(person->surname, person->firstNames);
-    if (codes) (text += ' ') += CodeLabel(person->code);
-    return text;
+    return codes ? WithCode(std::move(text), person->code) : text;
 }
 
 std::string EventPart(const Event &event, ReportLabel label, const ModelContext &model) {
@@ -27,10 +35,9 @@ std::string EventPart(const Event &event, ReportLabel label, const ModelContext 
 }
 
 std::string NamePart(const Person &person, const IndexParameters &p) {
-    std::string text = p.byName ? std::string() : CodeLabel(person.code);
-    text += SurnameFirst(person.surname, person.firstNames);
-    if (p.personCodes && p.byName) (text += ' ') += CodeLabel(person.code);
-    return text;
+    const std::string name = SurnameFirst(person.surname, person.firstNames);
+    if (!p.byName) return CodeLabel(person.code) + name;
+    return p.personCodes ? WithCode(name, person.code) : name;
 }
 
 // The codes after " ... ": the parents' family, then each marriage and the
@@ -131,8 +138,9 @@ public:
             for (const Record *record : records) {
                 if (run_.Cancelled()) return;
                 run_.Step(++position_);
-                sorted.Insert(lineOf(*record));
-                for (std::string &line : moreLines(*record)) sorted.Insert(std::move(line));
+                const std::uint16_t number = record->code.number;
+                sorted.Insert(lineOf(*record), number);
+                for (std::string &line : moreLines(*record)) sorted.Insert(std::move(line), number);
             }
         Select(title_);
         job_.ReportSetIndent(0, 0);
@@ -141,7 +149,7 @@ public:
         Select(text_);
         job_.ReportSetIndent(kFirstIndent, kWrapIndent);
         if (p_.byName) {
-            for (const std::string &line : sorted) {
+            for (const auto &[line, number] : sorted) {
                 if (run_.Cancelled()) return;
                 job_.ReportParagraph(line);
             }
@@ -152,7 +160,8 @@ public:
                 job_.ReportParagraph(lineOf(*record));
             }
         }
-        job_.ReportPageBreak();
+        // A list that ended at the foot of a page has begun the next already.
+        if (job_.IsTextExport() || job_.PageHasContent()) job_.ReportPageBreak();
     }
 
 private:
@@ -170,6 +179,14 @@ private:
 };
 
 }  // namespace
+
+bool HasIndexLines(const FamilyTree &tree, const IndexParameters &p) {
+    bool any = false;
+    tree.ForEach([&](const TreeRecord &r) {
+        any = any || (r.IsFamily() ? p.familyIndex : p.personIndex);
+    });
+    return any;
+}
 
 bool WriteIndex(ReportRun &run, const IndexParameters &p) {
     if (!p.familyIndex && !p.personIndex) return false;
