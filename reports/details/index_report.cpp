@@ -8,6 +8,8 @@
 #include "printing/report_registry.h"
 #include "reports/details/detail_texts.h"
 
+#include <string_view>
+
 namespace {
 
 constexpr double kFirstIndent = 0.4;
@@ -20,6 +22,14 @@ std::string WithCode(std::string name, RecordCode code) {
     while (!label.empty() && label.back() == ' ') label.pop_back();
     if (!name.empty()) name += ' ';
     return name + label;
+}
+
+// Appends a part that brings its own leading blank without doubling one
+// the text ends with (a code label's, or one before an empty name).
+void Append(std::string &text, std::string_view part) {
+    if (!part.empty() && part.front() == ' ' && !text.empty() && text.back() == ' ')
+        part.remove_prefix(1);
+    text += part;
 }
 
 std::string ParentName(const Person *person, bool codes, const ModelContext &model) {
@@ -73,20 +83,20 @@ std::string FamilyIndexLine(const Family &family, const IndexParameters &p,
                             const ModelContext &model) {
     std::string text = p.byName ? std::string() : CodeLabel(family.code);
     text += ParentName(family.father, p.familyPersonCodes, model);
-    text += " = ";
+    Append(text, " = ");
     text += ParentName(family.mother, p.familyPersonCodes, model);
-    if (p.marriageDetails) text += EventPart(family.marriage, ReportLabel::Married2, model);
-    if (p.byName) text += " ... " + CodeLabel(family.code);
+    if (p.marriageDetails) Append(text, EventPart(family.marriage, ReportLabel::Married2, model));
+    if (p.byName) Append(text, " ... " + CodeLabel(family.code));
     return text;
 }
 
 std::string PersonIndexLine(const Person &person, const IndexParameters &p,
                             const ModelContext &model) {
     std::string text = NamePart(person, p);
-    if (p.birthDetails) text += EventPart(person.birth, ReportLabel::Born2, model);
-    if (p.deathDetails) text += EventPart(person.death, ReportLabel::Died2, model);
+    if (p.birthDetails) Append(text, EventPart(person.birth, ReportLabel::Born2, model));
+    if (p.deathDetails) Append(text, EventPart(person.death, ReportLabel::Died2, model));
     const std::string codes = FamilyCodes(person);
-    if (!codes.empty()) text += " ... " + codes;
+    if (!codes.empty()) Append(text, " ... " + codes);
     return text;
 }
 
@@ -98,7 +108,7 @@ std::vector<std::string> AliasIndexLines(const Person &person, const IndexParame
     tail += LowerCase(model.labels.Get(ReportLabel::Alias));
     tail += ' ';
     tail += NamePart(person, p);
-    tail += " ... ";
+    Append(tail, " ... ");
     tail += FamilyCodes(person);
     for (const auto &alias : person.aliases)
         lines.push_back(SurnameFirst(alias->surname, alias->firstNames) + tail);

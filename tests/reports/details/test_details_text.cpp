@@ -541,6 +541,12 @@ private slots:
         QVERIFY(text.contains("        [P2] b. 2 February 1902 ... [F1] \r\n"));
         QVERIFY(text.contains("        JONES, Polly also known as [P2] ... [F1] \r\n"));
         QVERIFY(!text.contains("  =") && !text.contains("]  "));
+        // By code, a person without a name: the label, then the codes.
+        o.byName = 0, o.byCode = 1;
+        const QByteArray byCode = RunToText(ReportKind::Index, t.tree, t.options, t.context);
+        QVERIFY2(byCode.contains("        [P2] b. 2 February 1902 ... [F1] \r\n"), byCode.constData());
+        QVERIFY(byCode.contains("        [F1] John [P1] = [P2] m. 10 June 1925, Leeds\r\n"));
+        QVERIFY(!byCode.contains("  =") && !byCode.contains("]  "));
     }
 
     void indexOfOneKind() {
