@@ -191,7 +191,12 @@ std::string DetailsWriter::ReferenceTail(const Person &person, bool withParents)
 std::string DetailsWriter::PersonReference(const Person *person) const {
     if (!person) return UnknownText(model_);
     std::string text = FullName(*person);
-    if (p_.codes || person->parentFamily) text += ReferenceTail(*person, true);
+    if (p_.codes || person->parentFamily) {
+        std::string tail = ReferenceTail(*person, true);
+        // Without a name the tail's blank would double the one before it.
+        if (text.empty()) tail.erase(0, 1);
+        text += tail;
+    }
     return text;
 }
 

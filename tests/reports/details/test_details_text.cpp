@@ -365,6 +365,20 @@ private slots:
         QCOMPARE(text.count("Born 7 July 1930"), 1);
     }
 
+    // A person without a name is the code alone, with no doubled blank.
+    void namelessPersonWithCodes() {
+        DetailsTree t;
+        t.BuildFamily();
+        t.george->SetNames("", "");
+        t.mary->SetNames("", "");
+        Range(t.options.details, "1", "1");
+        t.options.details.includePersonCodes = 1;
+        const QByteArray text = RunToText(ReportKind::FamilyDetails, t.tree, t.options, t.context);
+        QVERIFY2(text.contains("\r\nJohn SMITH [P1] = [P2]\r\n"), text.constData());
+        QVERIFY(text.contains("\r\nAlice [P4] = [P8]   > [F5] \r\n"));
+        QVERIFY(!text.contains("=  "));
+    }
+
     void everyFamilyOnAPageOfItsOwn() {
         DetailsTree t;
         t.BuildFamily();
