@@ -70,6 +70,8 @@ void PrintObjects(PrintJob &job, const ObjectListData &list, double indentInches
         // A text file shows its first lines in the font in force, the notes'.
         if (const std::optional<std::vector<std::string>> lines = AttachedTextLines(object)) {
             for (const std::string &line : *lines) job.ReportParagraph(line);
+            // Set off from the file's lines as from a picture.
+            job.SetCurrentY(job.CurrentY() + job.LineHeight() / 2);
             job.ReportParagraph(object.description);
             job.ReportBlankLines(1);
             continue;

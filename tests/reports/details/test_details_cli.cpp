@@ -235,6 +235,17 @@ private slots:
             QVERIFY(CloseRecordObjects(files, record, list));
         };
         attach(*t.mary, "Mary at the shop", true);
+        {
+            // A text file prints its first lines instead of an icon.
+            ObjectListData list;
+            AttachedObject letter;
+            letter.description = "John's letter";
+            letter.mimeType = "text/plain";
+            letter.fileName = "letter.txt";
+            for (int i = 1; i <= 22; ++i) letter.bytes += "Letter line " + std::to_string(i) + "\n";
+            list.objects.push_back(letter);
+            QVERIFY(CloseRecordObjects(files, *t.john, list));
+        }
         attach(*t.f1, "The house in Mill Lane", true);
         attach(*t.f2, "Not for print", false);
         const QString tree = dir.filePath(u"objects.tre"_s);
@@ -249,6 +260,9 @@ private slots:
         QCOMPARE(images.readAllStandardOutput().count(" image "), 2);
         const QByteArray text = PdfText(pdf);
         QVERIFY(text.contains("Mary at the shop"));
+        QVERIFY(text.contains("Letter line 1\n") && text.contains("Letter line 20\n"));
+        QVERIFY(!text.contains("Letter line 21"));
+        QVERIFY(text.contains("John's letter"));
         QVERIFY(text.contains("The house in Mill Lane"));
         QVERIFY(!text.contains("Not for print"));
     }
