@@ -100,14 +100,11 @@ void DetailsWriter::PageBreak() {
 }
 
 void DetailsWriter::SectionHeading(const std::string &text) {
-    Select(Headings);
-    const int headingLines = 2 * job_.LineHeight();
-    Select(Names);
+    const int needed = HeadingRoom();
     job_.ReportSetIndent(0, 0);
     if (text_) {
         job_.ReportParagraph(std::string(kRuleWidth, '-'));
     } else {
-        const int needed = int(std::lround(job_.LineHeight() * 3.5)) + headingLines;
         const int left = job_.PageHeight() - job_.MarginBottom() - job_.CurrentY();
         // A page that holds nothing yet gains nothing from a break.
         if (left < needed && job_.CurrentY() > job_.MarginTop()) job_.ReportPageBreak();
@@ -299,24 +296,38 @@ void DetailsWriter::PageTitle(const std::string &exportTitle, const std::string 
         job_.ReportBlankLines(1);
         return;
     }
-    if (job_.CurrentY() > job_.BottomLimit()) job_.ReportPageBreak();
     const int right = job_.PageWidth() - job_.MarginRight();
     const int codeX = right - job_.TextWidth(shortCode);
+    Select(Title);
+    // The centred title keeps a blank's width clear of the code, and as much
+    // on the left; a longer one wraps onto further centred lines.
+    const double middle = job_.MarginLeft() + (right - job_.MarginLeft()) / 2.0;
+    const std::vector<std::string> lines =
+        centred.empty() ? std::vector<std::string>()
+                        : FitLines(centred, int(2 * (codeX - job_.TextWidth(" ") - middle)));
+    const int titleHeight = job_.LineHeight() * int(std::max<std::size_t>(lines.size(), 1));
+    // The title goes to the next page with the heading below it, rather
+    // than stand alone at the foot of this one.
+    const int needed = titleHeight + HeadingRoom();
+    const int left = job_.PageHeight() - job_.MarginBottom() - job_.CurrentY();
+    if (job_.CurrentY() > job_.BottomLimit() ||
+        (left < needed && job_.CurrentY() > job_.MarginTop()))
+        job_.ReportPageBreak();
+    Select(Code);
     job_.ReportTextAt(shortCode, codeX);
     Select(Title);
-    if (!centred.empty()) {
-        // The centred title keeps a blank's width clear of the code, and as
-        // much on the left; a longer one wraps onto further centred lines.
-        const double middle = job_.MarginLeft() + (right - job_.MarginLeft()) / 2.0;
-        const int width = int(2 * (codeX - job_.TextWidth(" ") - middle));
-        const std::vector<std::string> lines = FitLines(centred, width);
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (i > 0) job_.ReportBlankLines(1);
-            job_.ReportTextAt(lines[i],
-                              int(std::lround(middle - job_.TextWidth(lines[i]) / 2.0 + 0.5)));
-        }
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) job_.ReportBlankLines(1);
+        job_.ReportTextAt(lines[i], int(std::lround(middle - job_.TextWidth(lines[i]) / 2.0 + 0.5)));
     }
     job_.ReportBlankLines(1);
+}
+
+int DetailsWriter::HeadingRoom() {
+    Select(Headings);
+    const int headingLines = 2 * job_.LineHeight();
+    Select(Names);
+    return int(std::lround(job_.LineHeight() * 3.5)) + headingLines;
 }
 
 std::vector<std::string> DetailsWriter::FitLines(const std::string &text, int width) const {

@@ -52,6 +52,9 @@ private:
 
     void Select(Font font);
     void SectionHeading(const std::string &text);
+    // The room a section heading needs below the current line; leaves the
+    // names' font selected.
+    int HeadingRoom();
     void DetailsBlock(const Person &person, const std::string &heading, double indent);
     void PersonEntry(const Person &person, bool showSurname, bool mainPerson);
     void MarriageEvents(const Family &family);

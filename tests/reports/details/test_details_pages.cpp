@@ -15,6 +15,7 @@
 #include <QPrinter>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
@@ -292,7 +293,8 @@ private slots:
     }
 
     // Records that end at the foot of a page begin no page that holds the
-    // footer alone, in any of the reports.
+    // footer alone, in any of the reports; a census family's title does not
+    // end a page.
     void noPageHoldsTheFooterAlone() {
         if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty()) QSKIP("needs poppler-utils");
         DetailsTree t;
@@ -329,11 +331,17 @@ private slots:
                 const QList<QByteArray> pages = PdfPageTexts(pdf);
                 QCOMPARE(pages.size(), PdfPages(pdf));
                 for (qsizetype i = 0; i < pages.size(); ++i) {
-                    QByteArray body;
+                    QByteArray body, last;
                     for (const QByteArray &line : pages[i].split('\n'))
-                        if (!line.contains("FOOTMARK")) body += line.trimmed();
-                    QVERIFY2(!body.isEmpty(), qPrintable(u"kind %1, page %2 of %3"_s.arg(int(kind))
-                                                             .arg(i + 1).arg(pages.size())));
+                        if (!line.contains("FOOTMARK") && !line.trimmed().isEmpty()) {
+                            body += line.trimmed();
+                            last = line.simplified();
+                        }
+                    const QString where = u"kind %1, page %2 of %3"_s.arg(int(kind)).arg(i + 1).arg(pages.size());
+                    QVERIFY2(!body.isEmpty(), qPrintable(where));
+                    // Nor does a family's title stand alone at the foot.
+                    QVERIFY2(!QRegularExpression(u"^(LONG )?F\\d+$"_s).match(QString::fromLatin1(last)).hasMatch(),
+                             qPrintable(where + u": "_s + QString::fromLatin1(last)));
                 }
                 pagesSeen += int(pages.size());
             }
