@@ -167,6 +167,11 @@ bool PrintJob::CloseTextFile() {
     return true;
 }
 
+void PrintJob::DiscardTextFile() {
+    textExportEnabled_ = false;
+    textFile_->Discard();
+}
+
 bool PrintJob::StartPrintJob(const std::string &title) { return OpenJob(title, false); }
 
 bool PrintJob::StartPreview(const std::string &title) { return OpenJob(title, true); }

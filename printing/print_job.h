@@ -75,6 +75,8 @@ public:
     // True when the complete file now stands under the chosen name; a
     // cancelled report's file is discarded.
     bool CloseTextFile();
+    // Drops an open text file; whatever stands under its name stays.
+    void DiscardTextFile();
     void EndJob(bool lastPageHasContent);
     void AbortJob();
     void ClosePreview();
@@ -110,6 +112,9 @@ public:
     // A style's font made for the job's printer (empty in text export).
     StyleFont CreateFont(TreeOptions &options, int styleIndex) const;
 
+    // A message box (or the host's prompts) with an exclamation icon.
+    void Tell(const QString &text, const QString &caption);
+
     // The report's loops poll this: the progress display's cancel, or Close
     // pressed in the preview while the report runs.
     bool CancelRequested() const;
@@ -144,6 +149,8 @@ public:
     int FooterX() const { return footerX_; }
     int FooterY() const { return footerY_; }
     int LastResult() const { return lastResult_; }
+    // Something has been drawn on the current page.
+    bool PageHasContent() const { return pageHasContent_; }
     int PagesFinished() const { return pagesFinished_; }
     PreviewWindow *Window() const { return previewWindow_; }
     const QPicture *ShownPage() const { return shownPage_.get(); }
@@ -160,7 +167,6 @@ private:
     bool MeasurePage();
     bool AskOutputFile(QWidget *owner, const QString &caption, const QString &defaultName,
                        const QStringList &types, QString &path);
-    void Tell(const QString &text, const QString &caption);
     void AdvanceLines(int count);
     void NewPage(bool automatic);
     void DrawFooter();
@@ -171,6 +177,7 @@ private:
     void StartRecording();
     void ApplyClip();
     void OutputWord(std::string &word, int &x, int rightLimit);
+    void DrawColumn(int x, QString text);
     void ReleaseDevice();
     void MarkContent() {
         if (previewWaitPending_) ServePreviewWait();

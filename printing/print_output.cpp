@@ -137,13 +137,61 @@ void PrintJob::ReportTabbedLine(std::string_view text) {
         for (std::size_t k = 0;; ++k) {
             const std::size_t tab = k < tabs_.size() ? text.find('\t') : std::string_view::npos;
             const std::string_view field = text.substr(0, tab);
+            if (tab == std::string_view::npos) {
+                DrawColumn(fieldX, FromWindows1252(field));
+                break;
+            }
             if (!field.empty()) DrawAt(fieldX, currentY_, FromWindows1252(field));
-            if (tab == std::string_view::npos) break;
             text.remove_prefix(tab + 1);
             fieldX = x + tabs_[k];
         }
     }
     AdvanceLines(1);
+}
+
+// The last field of a tabbed line, wrapped at the right margin under its
+// own start; the line it ends on is the current one.
+void PrintJob::DrawColumn(int x, QString text) {
+    const int room = pageWidth_ - marginRight_ - x;
+    // A column with hardly any room left is drawn whole, as the clip allows.
+    if (room < 4 * std::max(1, maxCharWidth_)) {
+        if (!text.isEmpty()) DrawAt(x, currentY_, text);
+        return;
+    }
+    for (bool first = true;; first = false) {
+        if (!first) {
+            qsizetype blanks = 0;
+            while (blanks < text.size() && text[blanks] == u' ') ++blanks;
+            text.remove(0, blanks);
+            if (text.isEmpty()) return;
+            AdvanceLines(1);
+        }
+        qsizetype part = text.size();
+        if (metrics_->horizontalAdvance(text) > room) {
+            // Up to the last blank that lets the line fit; a word wider than
+            // the column is cut where it reaches the margin.
+            part = 0;
+            for (qsizetype blank = text.indexOf(u' ', 1); blank > 0;
+                 blank = text.indexOf(u' ', blank + 1)) {
+                if (metrics_->horizontalAdvance(text.left(blank)) > room) break;
+                part = blank;
+            }
+            if (part == 0) {
+                qsizetype low = 1, high = text.size();  // the first `low` characters fit
+                while (low < high) {
+                    const qsizetype middle = (low + high + 1) / 2;
+                    if (metrics_->horizontalAdvance(text.left(middle)) <= room)
+                        low = middle;
+                    else
+                        high = middle - 1;
+                }
+                part = low;
+            }
+        }
+        if (part > 0) DrawAt(x, currentY_, text.left(part));
+        text.remove(0, part);
+        if (text.isEmpty()) return;
+    }
 }
 
 void PrintJob::ReportTextAt(std::string_view text, int x) {

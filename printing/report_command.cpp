@@ -90,9 +90,27 @@ bool ReportKindDialog::eventFilter(QObject *watched, QEvent *event) {
     return QDialog::eventFilter(watched, event);
 }
 
+namespace {
+
+// True after telling the user, when the run would print nothing.
+bool NothingToPrint(PrintJob &job, const ReportKindInfo &kind, const ReportEntry &entry,
+                    const ReportInput &input, bool preview) {
+    if (!entry.hasPages || entry.hasPages(input)) return false;
+    job.Tell(QStringLiteral("Nothing to print."),
+             Caption(preview) + QLatin1Char(' ') + QString::fromLatin1(kind.title));
+    return true;
+}
+
+}  // namespace
+
 ReportOutcome RunReport(PrintJob &job, const ReportKindInfo &kind, const ReportEntry &entry,
                         ReportInput input, ReportDestination destination) {
     const std::string title = kind.title;
+    if (NothingToPrint(job, kind, entry, input, destination == ReportDestination::Preview)) {
+        // The file chosen for the text stays as it was.
+        if (destination == ReportDestination::TextFile) job.DiscardTextFile();
+        return ReportOutcome::NothingToPrint;
+    }
     switch (destination) {
     case ReportDestination::TextFile:
         if (!job.IsTextExport()) return ReportOutcome::NotStarted;
@@ -147,6 +165,8 @@ ReportOutcome RunReportCommand(const ReportCommandHost &host, bool print) {
         return ReportOutcome::NotStarted;
     // A preview never writes a text file.
     exportText = exportText && print && kind.canExport;
+    // Said before a text file is asked for.
+    if (NothingToPrint(*host.job, kind, *entry, input, preview)) return ReportOutcome::NothingToPrint;
     PrintJob &job = *host.job;
     job.SetTextExportEnabled(exportText);
     if (exportText && !job.ChooseTextFile(host.owner)) {

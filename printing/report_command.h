@@ -34,10 +34,12 @@ enum class ReportOutcome {
     Done,
     Cancelled,   // stopped by the user; the output was discarded
     Failed,      // the output could not be completed
+    NothingToPrint,  // said so; nothing was written
 };
 
 // Opens the destination (a text file is already open), writes the report
-// and closes the destination as the outcome requires.
+// and closes the destination as the outcome requires. A run that would
+// print nothing opens nothing, drops the open text file and says so.
 ReportOutcome RunReport(PrintJob &job, const ReportKindInfo &kind, const ReportEntry &entry,
                         ReportInput input, ReportDestination destination);
 

@@ -88,6 +88,10 @@ struct ReportEntry {
     // returns whether the last page holds something (false after a final
     // page break).
     std::function<bool(ReportRun &run)> write;
+    // Whether a run with these options prints anything at all; when it would
+    // not, the report says "Nothing to print." and writes nothing. Absent: a
+    // run always prints.
+    std::function<bool(const ReportInput &input)> hasPages;
     // The batch options readOptions takes, for the batch tool's help.
     const char *batchUsage = "";
 };

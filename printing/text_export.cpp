@@ -23,7 +23,15 @@ std::string Paragraph(int indentChars, std::string_view text) {
     }
 }
 
-std::string TabbedLine(int indentChars, std::span<const int> tabs, std::string_view text) {
+std::size_t FittingPart(std::string_view text, std::size_t room) {
+    if (text.size() <= room) return text.size();
+    const std::size_t blank = text.substr(0, room + 1).rfind(' ');
+    if (blank != std::string_view::npos && blank > 0) return blank;
+    return std::max<std::size_t>(room, 1);
+}
+
+std::string TabbedLine(int indentChars, std::span<const int> tabs, std::string_view text,
+                       int lineWidth) {
     std::string line(std::size_t(std::max(0, indentChars)), ' ');
     for (int stop : tabs) {
         const std::size_t tab = text.find('\t');
@@ -33,8 +41,29 @@ std::string TabbedLine(int indentChars, std::span<const int> tabs, std::string_v
         line.append(std::size_t(pad), ' ');
         text.remove_prefix(tab + 1);
     }
-    line += text;
-    line += kLineEnd;
+    // The last field wraps under its own start, so that the fields before
+    // it stay free; a column with hardly any room left is not wrapped.
+    const std::size_t column = line.size();
+    constexpr std::size_t kLeastRoom = 10;
+    const std::size_t room =
+        lineWidth > int(column) ? std::size_t(lineWidth) - column : std::size_t(0);
+    if (room < kLeastRoom) {
+        line += text;
+        line += kLineEnd;
+        return line;
+    }
+    for (bool first = true;; first = false) {
+        if (!first) {
+            while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+            if (text.empty()) break;
+            line.append(column, ' ');
+        }
+        const std::size_t part = FittingPart(text, room);
+        line += text.substr(0, part);
+        line += kLineEnd;
+        text.remove_prefix(part);
+        if (text.empty()) break;
+    }
     return line;
 }
 

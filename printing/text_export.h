@@ -15,9 +15,16 @@ namespace text_export {
 constexpr const char *kLineEnd = "\r\n";
 constexpr int kCharsPerInch = 20;
 constexpr int kPageBreakWidth = 75;
+// A text page is as wide as its page-break line: the last field of a tabbed
+// line wraps within it, under its own start.
+constexpr int kLineWidth = kPageBreakWidth;
 
 std::string Paragraph(int indentChars, std::string_view text);
-std::string TabbedLine(int indentChars, std::span<const int> tabs, std::string_view text);
+std::string TabbedLine(int indentChars, std::span<const int> tabs, std::string_view text,
+                       int lineWidth = kLineWidth);
+// How much of text goes on a line of room characters: up to the last blank
+// that lets it fit, or room characters of a word longer than the line.
+std::size_t FittingPart(std::string_view text, std::size_t room);
 std::string TextAt(std::string_view text);
 std::string BlankLines(int count);
 std::string PageBreak();

@@ -23,6 +23,7 @@ namespace {
 constexpr int kRuleWidth = 75;
 constexpr double kBlockIndent = 0.4;
 constexpr double kSpouseIndent = 0.5;
+constexpr double kRulePoints = 0.5;
 
 // A date that counts for the census: present and not a phrase.
 const DateValue *RealDate(const Event &event) {
@@ -42,6 +43,16 @@ bool AliveOn(const Person &person, std::int32_t day, int maxAgeYears) {
     if (end) return end->DayNumber - span <= d && d <= end->DayNumber;
     if (start) return start->DayNumber <= d && d <= start->DayNumber + span;
     return false;
+}
+
+bool CensusKeeps(const Family &family, const DetailsParameters &p) {
+    if (!p.censusMode) return true;
+    const std::int32_t day = p.censusDate.DayNumber;
+    bool anyone = (family.father && AliveOn(*family.father, day, p.maxAgeYears)) ||
+                  (family.mother && AliveOn(*family.mother, day, p.maxAgeYears));
+    for (const Person *child : family.children)
+        anyone = anyone || AliveOn(*child, day, p.maxAgeYears);
+    return anyone;
 }
 
 DetailsWriter::DetailsWriter(ReportRun &run, const DetailsParameters &parameters)
@@ -72,22 +83,28 @@ void DetailsWriter::Select(Font font) {
 void DetailsWriter::RuleAcross(int y) {
     if (QPainter *painter = job_.Painter()) {
         painter->save();
-        painter->setPen(QPen(Qt::black));
+        // Half a point at the least: a hairline vanishes on paper.
+        QPen pen(Qt::black);
+        pen.setWidthF(std::max(1.0, job_.ResolutionY() * kRulePoints / 72.0));
+        painter->setPen(pen);
         painter->drawLine(job_.ToPrintable(job_.MarginLeft(), y),
                           job_.ToPrintable(job_.PageWidth() - job_.MarginRight(), y));
         painter->restore();
     }
 }
 
+void DetailsWriter::PageBreak() {
+    // A record that ended at the foot of a page has already begun the next
+    // one: a break there would leave a page holding only the footer.
+    if (text_ || job_.PageHasContent()) job_.ReportPageBreak();
+}
+
 void DetailsWriter::SectionHeading(const std::string &text) {
-    Select(Headings);
-    const int headingLines = 2 * job_.LineHeight();
-    Select(Names);
+    const int needed = HeadingRoom();
     job_.ReportSetIndent(0, 0);
     if (text_) {
         job_.ReportParagraph(std::string(kRuleWidth, '-'));
     } else {
-        const int needed = int(std::lround(job_.LineHeight() * 3.5)) + headingLines;
         const int left = job_.PageHeight() - job_.MarginBottom() - job_.CurrentY();
         // A page that holds nothing yet gains nothing from a break.
         if (left < needed && job_.CurrentY() > job_.MarginTop()) job_.ReportPageBreak();
@@ -171,14 +188,26 @@ std::string DetailsWriter::ReferenceTail(const Person &person, bool withParents)
 std::string DetailsWriter::PersonReference(const Person *person) const {
     if (!person) return UnknownText(model_);
     std::string text = FullName(*person);
-    if (p_.codes || person->parentFamily) text += ReferenceTail(*person, true);
+    if (p_.codes || person->parentFamily) {
+        std::string tail = ReferenceTail(*person, true);
+        // Without a name the tail's blank would double the one before it.
+        if (text.empty()) tail.erase(0, 1);
+        text += tail;
+    }
     return text;
 }
 
+bool DetailsWriter::Happened(const Event &event) const {
+    if (!p_.censusMode) return true;
+    const DateValue *date = RealDate(event);
+    return !date || date->DayNumber <= p_.censusDate.DayNumber;
+}
+
 void DetailsWriter::MarriageEvents(const Family &family) {
-    if (family.marriage.HasValue())
+    // A census shows a marriage or divorce only once it has happened.
+    if (family.marriage.HasValue() && Happened(family.marriage))
         job_.ReportParagraph(EventText(model_, ReportLabel::Married, family.marriage) + ".");
-    if (family.divorce.HasValue())
+    if (family.divorce.HasValue() && Happened(family.divorce))
         job_.ReportParagraph(EventText(model_, ReportLabel::Divorced, family.divorce) + ".");
 }
 
@@ -267,46 +296,112 @@ void DetailsWriter::PageTitle(const std::string &exportTitle, const std::string 
         job_.ReportBlankLines(1);
         return;
     }
-    if (job_.CurrentY() > job_.BottomLimit()) job_.ReportPageBreak();
-    job_.ReportTextAt(shortCode, job_.PageWidth() - job_.MarginRight() - job_.TextWidth(shortCode));
+    const int right = job_.PageWidth() - job_.MarginRight();
+    const int codeX = right - job_.TextWidth(shortCode);
     Select(Title);
-    if (!centred.empty()) {
-        const double middle = job_.MarginLeft() +
-                              (job_.PageWidth() - job_.MarginLeft() - job_.MarginRight()) / 2.0;
-        job_.ReportTextAt(centred, int(std::lround(middle - job_.TextWidth(centred) / 2.0 + 0.5)));
+    // The centred title keeps a blank's width clear of the code, and as much
+    // on the left; a longer one wraps onto further centred lines.
+    const double middle = job_.MarginLeft() + (right - job_.MarginLeft()) / 2.0;
+    const std::vector<std::string> lines =
+        centred.empty() ? std::vector<std::string>()
+                        : FitLines(centred, int(2 * (codeX - job_.TextWidth(" ") - middle)));
+    const int titleHeight = job_.LineHeight() * int(std::max<std::size_t>(lines.size(), 1));
+    // The title goes to the next page with the heading below it, rather
+    // than stand alone at the foot of this one.
+    const int needed = titleHeight + HeadingRoom();
+    const int left = job_.PageHeight() - job_.MarginBottom() - job_.CurrentY();
+    if (job_.CurrentY() > job_.BottomLimit() ||
+        (left < needed && job_.CurrentY() > job_.MarginTop()))
+        job_.ReportPageBreak();
+    Select(Code);
+    job_.ReportTextAt(shortCode, codeX);
+    Select(Title);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) job_.ReportBlankLines(1);
+        job_.ReportTextAt(lines[i], int(std::lround(middle - job_.TextWidth(lines[i]) / 2.0 + 0.5)));
     }
     job_.ReportBlankLines(1);
 }
 
-void DetailsWriter::FamilyPage(const Family &family) {
-    if (p_.censusMode) {
-        bool anyone = (family.father && Alive(*family.father)) ||
-                      (family.mother && Alive(*family.mother));
-        for (const Person *child : family.children) anyone = anyone || Alive(*child);
-        // A skipped family leaves the footer alone: the page shows another one.
-        if (!anyone) return;
+int DetailsWriter::HeadingRoom() {
+    Select(Headings);
+    const int headingLines = 2 * job_.LineHeight();
+    Select(Names);
+    return int(std::lround(job_.LineHeight() * 3.5)) + headingLines;
+}
+
+std::vector<std::string> DetailsWriter::FitLines(const std::string &text, int width) const {
+    std::vector<std::string> lines;
+    std::string line;
+    auto fits = [&](const std::string &candidate) { return job_.TextWidth(candidate) <= width; };
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        std::string word = text.substr(start, end - start);
+        start = end + 1;
+        if (word.empty()) continue;
+        if (!line.empty() && fits(line + " " + word)) {
+            line += " " + word;
+            continue;
+        }
+        if (!line.empty()) lines.push_back(std::move(line));
+        line.clear();
+        // A word wider than the line is cut where it reaches the edge.
+        while (!fits(word) && word.size() > 1) {
+            std::size_t keep = 1;
+            while (keep + 1 < word.size() && fits(word.substr(0, keep + 1))) ++keep;
+            lines.push_back(word.substr(0, keep));
+            word.erase(0, keep);
+        }
+        line = std::move(word);
     }
+    if (!line.empty()) lines.push_back(std::move(line));
+    return lines;
+}
+
+void DetailsWriter::FamilyPage(const Family &family) {
+    // A skipped family leaves the footer alone: the page shows another one.
+    if (!CensusKeeps(family, p_)) return;
     SetRecordFooter(CodeLabel(family.code));
     const Person *father = family.father;
     const std::string surname = father ? father->surname : std::string();
     PageTitle(surname + " - " + ShortCode(family.code), ShortCode(family.code), surname);
 
-    SectionHeading(model_.labels.Get(ReportLabel::Parents));
-    Select(Names);
-    job_.ReportSetIndent(0, 0);
-    job_.ReportParagraph(PersonReference(family.father) + " = " + PersonReference(family.mother));
-    Select(Notes);
-    job_.ReportSetIndent(kBlockIndent, kBlockIndent);
-    MarriageEvents(family);
-    for (const Person *parent : {family.father, family.mother}) {
-        if (!parent || (parent->parentFamily && !p_.detailsEverywhere)) continue;
+    // In a census a parent not alive on the day is left out; an unknown
+    // parent still shows as unknown beside one who is.
+    const Person *parents[2] = {family.father, family.mother};
+    bool shown[2] = {true, true};
+    if (p_.censusMode)
+        for (int i = 0; i < 2; ++i) shown[i] = !parents[i] || Alive(*parents[i]);
+    const bool leftOut = !shown[0] || !shown[1];
+    const bool anyParent = (shown[0] && parents[0]) || (shown[1] && parents[1]);
+    if (!leftOut || anyParent) {
+        SectionHeading(model_.labels.Get(ReportLabel::Parents));
+        Select(Names);
+        job_.ReportSetIndent(0, 0);
+        std::string couple;
+        if (shown[0]) couple = PersonReference(parents[0]);
+        if (shown[0] && shown[1]) couple += " = ";
+        if (shown[1]) couple += PersonReference(parents[1]);
+        job_.ReportParagraph(couple);
         Select(Notes);
         job_.ReportSetIndent(kBlockIndent, kBlockIndent);
-        DetailsBlock(*parent, FullName(*parent) + ":", kSpouseIndent);
+        // The marriage is the couple's: not shown when one of them is left out.
+        if (!leftOut) MarriageEvents(family);
+        for (int i = 0; i < 2; ++i) {
+            const Person *parent = parents[i];
+            if (!shown[i] || !parent || (parent->parentFamily && !p_.detailsEverywhere)) continue;
+            Select(Notes);
+            job_.ReportSetIndent(kBlockIndent, kBlockIndent);
+            DetailsBlock(*parent, FullName(*parent) + ":", kSpouseIndent);
+        }
+        job_.ReportBlankLines(1);
     }
-    job_.ReportBlankLines(1);
 
-    if (!family.children.empty()) {
+    bool anyChild = false;
+    for (const Person *child : family.children) anyChild = anyChild || !p_.censusMode || Alive(*child);
+    if (anyChild) {
         SectionHeading(model_.labels.Get(ReportLabel::Children));
         for (const Person *child : family.children) {
             if (run_.Cancelled()) return;
@@ -327,7 +422,7 @@ void DetailsWriter::FamilyPage(const Family &family) {
         }
     }
     if (p_.familyPerPage)
-        job_.ReportPageBreak();
+        PageBreak();
     else
         job_.ReportBlankLines(3);
 }
@@ -343,50 +438,54 @@ void DetailsWriter::PersonPage(const Person &person) {
         job_.ReportBlankLines(2);
     }
     PersonEntry(person, true, true);
-    job_.ReportPageBreak();
+    PageBreak();
 }
 
 namespace {
 
-// The families of the run's scope in their order, with the count for the
-// progress display.
-template <class Visit>
-void ForEachFamily(const FamilyTree &tree, const DetailsParameters &p, ReportRun &run,
-                   Visit &&visit) {
-    std::int64_t position = 0;
-    auto one = [&](const Family &family) {
-        if (run.Cancelled()) return false;
-        run.Step(++position);
-        visit(family);
-        return !run.Cancelled();
-    };
+// The families of the run's scope in their order.
+std::vector<const Family *> ScopeFamilies(const FamilyTree &tree, const DetailsParameters &p) {
+    std::vector<const Family *> families;
     switch (p.scope) {
-    case DetailsScope::All: {
-        std::vector<const Family *> families;
+    case DetailsScope::All:
         tree.ForEach([&](const TreeRecord &r) {
             if (r.IsFamily()) families.push_back(static_cast<const Family *>(&r));
         });
-        run.StartProgress(std::int64_t(families.size()));
-        for (const Family *f : families)
-            if (!one(*f)) return;
         break;
-    }
-    case DetailsScope::Selection: {
-        const std::vector<Family *> selection = tree.selection;
-        run.StartProgress(std::int64_t(selection.size()));
-        for (const Family *f : selection)
-            if (!one(*f)) return;
+    case DetailsScope::Selection:
+        families.assign(tree.selection.begin(), tree.selection.end());
         break;
-    }
     case DetailsScope::Range: {
         const std::uint16_t to = std::min(p.to, tree.lastFamilyCode.number);
-        run.StartProgress(std::int64_t(tree.CountInRange(FamilyKind, p.from, to)));
         for (unsigned code = p.from; code <= to; ++code)
-            if (const Family *f = tree.FindFamily(std::uint16_t(code)))
-                if (!one(*f)) return;
+            if (const Family *f = tree.FindFamily(std::uint16_t(code))) families.push_back(f);
         break;
     }
     }
+    return families;
+}
+
+// The people of the run's scope in code order; the one chosen person for
+// the selection.
+std::vector<const Person *> ScopePeople(const FamilyTree &tree, const DetailsParameters &p) {
+    std::vector<const Person *> people;
+    switch (p.scope) {
+    case DetailsScope::All:
+        tree.ForEach([&](const TreeRecord &r) {
+            if (r.IsPerson()) people.push_back(static_cast<const Person *>(&r));
+        });
+        break;
+    case DetailsScope::Selection:
+        if (const Person *person = tree.FindPerson(p.person)) people.push_back(person);
+        break;
+    case DetailsScope::Range: {
+        const std::uint16_t to = std::min(p.to, tree.lastPersonCode.number);
+        for (unsigned code = p.from; code <= to; ++code)
+            if (const Person *person = tree.FindPerson(std::uint16_t(code))) people.push_back(person);
+        break;
+    }
+    }
+    return people;
 }
 
 bool WriteFamilyPages(ReportRun &run, DetailsParameters p) {
@@ -397,11 +496,28 @@ bool WriteFamilyPages(ReportRun &run, DetailsParameters p) {
                                        kDateTextMax, model.dates);
     }
     DetailsWriter writer(run, p);
-    ForEachFamily(*run.Input().tree, p, run, [&](const Family &f) { writer.FamilyPage(f); });
-    return !p.familyPerPage;
+    const std::vector<const Family *> families = ScopeFamilies(*run.Input().tree, p);
+    run.StartProgress(std::int64_t(families.size()));
+    std::int64_t position = 0;
+    for (const Family *family : families) {
+        if (run.Cancelled()) break;
+        run.Step(++position);
+        writer.FamilyPage(*family);
+    }
+    return !p.familyPerPage && run.Job().PageHasContent();
 }
 
 }  // namespace
+
+bool HasFamilyPages(const FamilyTree &tree, const DetailsParameters &p) {
+    for (const Family *family : ScopeFamilies(tree, p))
+        if (CensusKeeps(*family, p)) return true;
+    return false;
+}
+
+bool HasPersonPages(const FamilyTree &tree, const DetailsParameters &p) {
+    return !ScopePeople(tree, p).empty();
+}
 
 bool WriteFamilyDetails(ReportRun &run, const DetailsParameters &parameters) {
     return WriteFamilyPages(run, parameters);
@@ -412,38 +528,15 @@ bool WriteCensus(ReportRun &run, const DetailsParameters &parameters) {
 }
 
 bool WritePersonDetails(ReportRun &run, const DetailsParameters &p) {
-    const FamilyTree &tree = *run.Input().tree;
     DetailsWriter writer(run, p);
+    const std::vector<const Person *> people = ScopePeople(*run.Input().tree, p);
+    // The selection counts its one step even when the person is gone.
+    run.StartProgress(p.scope == DetailsScope::Selection ? 1 : std::int64_t(people.size()));
     std::int64_t position = 0;
-    auto one = [&](const Person &person) {
-        if (run.Cancelled()) return false;
+    for (const Person *person : people) {
+        if (run.Cancelled()) break;
         run.Step(++position);
-        writer.PersonPage(person);
-        return !run.Cancelled();
-    };
-    switch (p.scope) {
-    case DetailsScope::All: {
-        std::vector<const Person *> people;
-        tree.ForEach([&](const TreeRecord &r) {
-            if (r.IsPerson()) people.push_back(static_cast<const Person *>(&r));
-        });
-        run.StartProgress(std::int64_t(people.size()));
-        for (const Person *person : people)
-            if (!one(*person)) break;
-        break;
-    }
-    case DetailsScope::Selection:
-        run.StartProgress(1);
-        if (const Person *person = tree.FindPerson(p.person)) one(*person);
-        break;
-    case DetailsScope::Range: {
-        const std::uint16_t to = std::min(p.to, tree.lastPersonCode.number);
-        run.StartProgress(std::int64_t(tree.CountInRange(PersonKind, p.from, to)));
-        for (unsigned code = p.from; code <= to; ++code)
-            if (const Person *person = tree.FindPerson(std::uint16_t(code)))
-                if (!one(*person)) break;
-        break;
-    }
+        writer.PersonPage(*person);
     }
     return false;
 }

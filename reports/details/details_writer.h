@@ -9,18 +9,28 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class Family;
 class FamilyTree;
 class Person;
 class PrintJob;
 class ReportRun;
+struct Event;
 struct ModelContext;
 struct PageSetup;
 
 // Alive on the day: birth (or baptism) to death (or burial), an open end
 // reaching maxAgeYears; nobody without any of those dates is alive.
 bool AliveOn(const Person &person, std::int32_t day, int maxAgeYears);
+
+// False for a census family with nobody alive on the day: it has no page.
+bool CensusKeeps(const Family &family, const DetailsParameters &parameters);
+
+// Whether a run would print any page: the report says "Nothing to print."
+// instead of writing an empty file.
+bool HasFamilyPages(const FamilyTree &tree, const DetailsParameters &parameters);
+bool HasPersonPages(const FamilyTree &tree, const DetailsParameters &parameters);
 
 // The runs; each returns whether the last page holds something.
 bool WriteFamilyDetails(ReportRun &run, const DetailsParameters &parameters);
@@ -42,6 +52,9 @@ private:
 
     void Select(Font font);
     void SectionHeading(const std::string &text);
+    // The room a section heading needs below the current line; leaves the
+    // names' font selected.
+    int HeadingRoom();
     void DetailsBlock(const Person &person, const std::string &heading, double indent);
     void PersonEntry(const Person &person, bool showSurname, bool mainPerson);
     void MarriageEvents(const Family &family);
@@ -52,9 +65,15 @@ private:
     // there is at least one.
     void RecordObjects(const TreeRecord &record, const std::string &heading, double indent);
     bool Alive(const Person &person) const;
+    // Outside a census always; in one, when its real date is not after the day.
+    bool Happened(const Event &event) const;
     std::string PersonReference(const Person *person) const;
     std::string ReferenceTail(const Person &person, bool withParents) const;
     void RuleAcross(int y);
+    // The end of a record's page; none on a page that holds nothing yet.
+    void PageBreak();
+    // The text in lines no wider than width, broken at blanks.
+    std::vector<std::string> FitLines(const std::string &text, int width) const;
 
     ReportRun &run_;
     PrintJob &job_;

@@ -8,16 +8,34 @@
 #include "printing/report_registry.h"
 #include "reports/details/detail_texts.h"
 
+#include <string_view>
+
 namespace {
 
 constexpr double kFirstIndent = 0.4;
 constexpr double kWrapIndent = 0.6;
 
+// A name and its code label, one blank between and none after: the text
+// that follows brings its own blank. Without a name, the label alone.
+std::string WithCode(std::string name, RecordCode code) {
+    std::string label = CodeLabel(code);
+    while (!label.empty() && label.back() == ' ') label.pop_back();
+    if (!name.empty()) name += ' ';
+    return name + label;
+}
+
+// Appends a part that brings its own leading blank without doubling one
+// the text ends with (a code label's, or one before an empty name).
+void Append(std::string &text, std::string_view part) {
+    if (!part.empty() && part.front() == ' ' && !text.empty() && text.back() == ' ')
+        part.remove_prefix(1);
+    text += part;
+}
+
 std::string ParentName(const Person *person, bool codes, const ModelContext &model) {
     if (!person) return UnknownText(model);
     std::string text = SurnameFirst(person->surname, person->firstNames);
-    if (codes) (text += ' ') += CodeLabel(person->code);
-    return text;
+    return codes ? WithCode(std::move(text), person->code) : text;
 }
 
 std::string EventPart(const Event &event, ReportLabel label, const ModelContext &model) {
@@ -27,10 +45,9 @@ std::string EventPart(const Event &event, ReportLabel label, const ModelContext 
 }
 
 std::string NamePart(const Person &person, const IndexParameters &p) {
-    std::string text = p.byName ? std::string() : CodeLabel(person.code);
-    text += SurnameFirst(person.surname, person.firstNames);
-    if (p.personCodes && p.byName) (text += ' ') += CodeLabel(person.code);
-    return text;
+    const std::string name = SurnameFirst(person.surname, person.firstNames);
+    if (!p.byName) return CodeLabel(person.code) + name;
+    return p.personCodes ? WithCode(name, person.code) : name;
 }
 
 // The codes after " ... ": the parents' family, then each marriage and the
@@ -66,20 +83,20 @@ std::string FamilyIndexLine(const Family &family, const IndexParameters &p,
                             const ModelContext &model) {
     std::string text = p.byName ? std::string() : CodeLabel(family.code);
     text += ParentName(family.father, p.familyPersonCodes, model);
-    text += " = ";
+    Append(text, " = ");
     text += ParentName(family.mother, p.familyPersonCodes, model);
-    if (p.marriageDetails) text += EventPart(family.marriage, ReportLabel::Married2, model);
-    if (p.byName) text += " ... " + CodeLabel(family.code);
+    if (p.marriageDetails) Append(text, EventPart(family.marriage, ReportLabel::Married2, model));
+    if (p.byName) Append(text, " ... " + CodeLabel(family.code));
     return text;
 }
 
 std::string PersonIndexLine(const Person &person, const IndexParameters &p,
                             const ModelContext &model) {
     std::string text = NamePart(person, p);
-    if (p.birthDetails) text += EventPart(person.birth, ReportLabel::Born2, model);
-    if (p.deathDetails) text += EventPart(person.death, ReportLabel::Died2, model);
+    if (p.birthDetails) Append(text, EventPart(person.birth, ReportLabel::Born2, model));
+    if (p.deathDetails) Append(text, EventPart(person.death, ReportLabel::Died2, model));
     const std::string codes = FamilyCodes(person);
-    if (!codes.empty()) text += " ... " + codes;
+    if (!codes.empty()) Append(text, " ... " + codes);
     return text;
 }
 
@@ -91,7 +108,7 @@ std::vector<std::string> AliasIndexLines(const Person &person, const IndexParame
     tail += LowerCase(model.labels.Get(ReportLabel::Alias));
     tail += ' ';
     tail += NamePart(person, p);
-    tail += " ... ";
+    Append(tail, " ... ");
     tail += FamilyCodes(person);
     for (const auto &alias : person.aliases)
         lines.push_back(SurnameFirst(alias->surname, alias->firstNames) + tail);
@@ -131,8 +148,9 @@ public:
             for (const Record *record : records) {
                 if (run_.Cancelled()) return;
                 run_.Step(++position_);
-                sorted.Insert(lineOf(*record));
-                for (std::string &line : moreLines(*record)) sorted.Insert(std::move(line));
+                const std::uint16_t number = record->code.number;
+                sorted.Insert(lineOf(*record), number);
+                for (std::string &line : moreLines(*record)) sorted.Insert(std::move(line), number);
             }
         Select(title_);
         job_.ReportSetIndent(0, 0);
@@ -141,7 +159,7 @@ public:
         Select(text_);
         job_.ReportSetIndent(kFirstIndent, kWrapIndent);
         if (p_.byName) {
-            for (const std::string &line : sorted) {
+            for (const auto &[line, number] : sorted) {
                 if (run_.Cancelled()) return;
                 job_.ReportParagraph(line);
             }
@@ -152,7 +170,8 @@ public:
                 job_.ReportParagraph(lineOf(*record));
             }
         }
-        job_.ReportPageBreak();
+        // A list that ended at the foot of a page has begun the next already.
+        if (job_.IsTextExport() || job_.PageHasContent()) job_.ReportPageBreak();
     }
 
 private:
@@ -170,6 +189,14 @@ private:
 };
 
 }  // namespace
+
+bool HasIndexLines(const FamilyTree &tree, const IndexParameters &p) {
+    bool any = false;
+    tree.ForEach([&](const TreeRecord &r) {
+        any = any || (r.IsFamily() ? p.familyIndex : p.personIndex);
+    });
+    return any;
+}
 
 bool WriteIndex(ReportRun &run, const IndexParameters &p) {
     if (!p.familyIndex && !p.personIndex) return false;

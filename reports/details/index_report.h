@@ -1,12 +1,15 @@
 // The index: families and people, one paragraph each, by name (a sorted
-// list that keeps equal lines once) or by code.
+// list that keeps a record's equal lines once) or by code.
 #pragma once
 
+#include <cstdint>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class Family;
+class FamilyTree;
 class Person;
 class ReportRun;
 struct IndexOptions;
@@ -21,17 +24,21 @@ struct IndexParameters {
 
 IndexParameters IndexParametersFrom(const IndexOptions &options);
 
-// Ordered by plain character codes; a text equal to one already held is
-// not added again.
+// Ordered by plain character codes, equal texts by record number. A text
+// equal to one already held for the same record is not added again: a
+// person's two equal aliases give one line, two people of one name two.
 class SortedTexts {
 public:
-    void Insert(std::string text) { texts_.insert(std::move(text)); }
+    void Insert(std::string text, std::uint16_t record) {
+        texts_.emplace(std::move(text), record);
+    }
     std::size_t Size() const { return texts_.size(); }
     auto begin() const { return texts_.begin(); }
     auto end() const { return texts_.end(); }
 
 private:
-    std::set<std::string> texts_;  // std::string compares as unsigned bytes
+    // std::string compares as unsigned bytes
+    std::set<std::pair<std::string, std::uint16_t>> texts_;
 };
 
 std::string FamilyIndexLine(const Family &family, const IndexParameters &p,
@@ -41,6 +48,9 @@ std::string PersonIndexLine(const Person &person, const IndexParameters &p,
 // One line per alias (by name only).
 std::vector<std::string> AliasIndexLines(const Person &person, const IndexParameters &p,
                                          const ModelContext &model);
+
+// Whether a chosen index has any record to list.
+bool HasIndexLines(const FamilyTree &tree, const IndexParameters &p);
 
 // Returns whether the last page holds something (never: it ends with a break).
 bool WriteIndex(ReportRun &run, const IndexParameters &p);

@@ -1,20 +1,81 @@
 #include "reports/details/object_printing.h"
 
+#include "guicommon/qt_text.h"
 #include "objects/attached_object.h"
 #include "objects/object_picture.h"
 #include "printing/print_job.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeDatabase>
 #include <QPainter>
 #include <QRect>
+#include <QStringDecoder>
 
 #include <cmath>
 #include <memory>
+
+namespace {
+
+// Enough of a file for its first lines, however long they are.
+constexpr qint64 kTextBytes = 16 * 1024;
+
+}  // namespace
+
+std::optional<std::vector<std::string>> AttachedTextLines(const AttachedObject &object) {
+    const QMimeType type = QMimeDatabase().mimeTypeForName(QString::fromUtf8(object.mimeType));
+    if (!type.isValid() || !type.inherits(QStringLiteral("text/plain"))) return std::nullopt;
+    QByteArray bytes;
+    bool cut = false;
+    if (object.IsEmbedded()) {
+        bytes = QByteArray::fromStdString(object.bytes.substr(0, std::size_t(kTextBytes)));
+        cut = object.bytes.size() > std::size_t(kTextBytes);
+    } else if (object.IsLinked()) {
+        const QString path = QString::fromUtf8(object.path);
+        QFile file(path);
+        if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) return std::nullopt;
+        bytes = file.read(kTextBytes + 1);
+        cut = bytes.size() > kTextBytes;
+        bytes.truncate(kTextBytes);
+    } else {
+        return std::nullopt;
+    }
+    // A line cut by the limit is dropped, so no character is cut in two.
+    if (cut && bytes.lastIndexOf('\n') > 0) bytes.truncate(bytes.lastIndexOf('\n') + 1);
+    // UTF-8 becomes the reports' Windows-1252; other bytes are taken as they are.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString decoded = utf8.decode(bytes);
+    std::string text = utf8.hasError() ? bytes.toStdString() : ToWindows1252(decoded);
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size() && int(lines.size()) < kAttachedTextLines) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        // A paragraph drops tabs; here they part words as the file shows them.
+        for (char &c : line)
+            if (c == '\t') c = ' ';
+        lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    return lines;
+}
 
 void PrintObjects(PrintJob &job, const ObjectListData &list, double indentInches) {
     if (job.IsTextExport() || !job.Active()) return;
     job.ReportBlankLines(1);
     for (const AttachedObject &object : list.objects) {
         if (!object.printWithNotes) continue;
+        // A text file shows its first lines in the font in force, the notes'.
+        if (const std::optional<std::vector<std::string>> lines = AttachedTextLines(object)) {
+            for (const std::string &line : *lines) job.ReportParagraph(line);
+            // Set off from the file's lines as from a picture.
+            job.SetCurrentY(job.CurrentY() + job.LineHeight() / 2);
+            job.ReportParagraph(object.description);
+            job.ReportBlankLines(1);
+            continue;
+        }
         auto picture = std::make_shared<ObjectPicture>(object);
         const QSize bounds = picture->Bounds();
         int width = std::abs(bounds.width()) * job.ResolutionX() / 2540;

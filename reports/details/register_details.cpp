@@ -20,6 +20,7 @@
 #include "reports/details/index_report.h"
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -64,6 +65,9 @@ ReportEntry FamilyDetailsEntry() {
     };
     entry.batchUsage =
         "[--all | --range FROM-TO] [--codes] [--aliases] [--details-everywhere]";
+    entry.hasPages = [](const ReportInput &input) {
+        return HasFamilyPages(*input.tree, FamilyDetailsParameters(input.options->details));
+    };
     entry.write = [](ReportRun &run) {
         DetailsParameters p = FamilyDetailsParameters(run.Input().options->details);
         p.loadObjects = ObjectsOf(run);
@@ -96,6 +100,11 @@ ReportEntry PersonDetailsEntry() {
     };
     entry.batchUsage =
         "[--all | --range FROM-TO | --person CODE] [--codes] [--aliases]";
+    entry.hasPages = [chosen](const ReportInput &input) {
+        DetailsParameters p = PersonDetailsParameters(input.options->details);
+        p.person = chosen->code;
+        return HasPersonPages(*input.tree, p);
+    };
     entry.write = [chosen](ReportRun &run) {
         DetailsParameters p = PersonDetailsParameters(run.Input().options->details);
         p.person = chosen->code;
@@ -121,10 +130,25 @@ ReportEntry IndexEntry() {
     entry.batchUsage =
         "[--by-name | --by-code] [--families] [--persons] [--family-person-codes] "
         "[--marriage-details] [--person-codes] [--birth-details] [--death-details] [--index-aliases]";
+    entry.hasPages = [](const ReportInput &input) {
+        return HasIndexLines(*input.tree, IndexParametersFrom(input.options->index));
+    };
     entry.write = [](ReportRun &run) {
         return WriteIndex(run, IndexParametersFrom(run.Input().options->index));
     };
     return entry;
+}
+
+// The census of the options; none for a date that does not read, which the
+// dialog and the batch flags refuse.
+std::optional<DetailsParameters> CensusRun(const ReportInput &input) {
+    const TreeOptions &options = *input.options;
+    std::string message;
+    const std::optional<DateValue> date =
+        ReadCensusDate(options.census.date.Get(), input.model->dates, message);
+    if (!date) return std::nullopt;
+    const int maxAge = DateRulesFromOptions(options.dateErrors).maxAgeYears;
+    return CensusParameters(options.census, *date, maxAge);
 }
 
 ReportEntry CensusEntry() {
@@ -143,14 +167,13 @@ ReportEntry CensusEntry() {
     };
     entry.batchUsage =
         "--date DATE [--all | --range FROM-TO] [--no-codes] [--aliases] [--notes] [--family-per-page]";
+    entry.hasPages = [](const ReportInput &input) {
+        const std::optional<DetailsParameters> p = CensusRun(input);
+        return p && HasFamilyPages(*input.tree, *p);
+    };
     entry.write = [](ReportRun &run) {
-        const TreeOptions &options = *run.Input().options;
-        std::string message;
-        const std::optional<DateValue> date =
-            ReadCensusDate(options.census.date.Get(), run.Input().model->dates, message);
-        if (!date) return false;  // the dialog and the batch flags refuse such a date
-        const int maxAge = DateRulesFromOptions(options.dateErrors).maxAgeYears;
-        return WriteCensus(run, CensusParameters(options.census, *date, maxAge));
+        const std::optional<DetailsParameters> p = CensusRun(run.Input());
+        return p && WriteCensus(run, *p);
     };
     return entry;
 }

@@ -18,9 +18,18 @@ const Event *UsableEvent(const Event &event, const DateLimits &limits) {
     return &event;
 }
 
-std::string Name(const Person &person, bool includeCodes, const ModelContext &context) {
-    if (includeCodes) return PersonText(person, TextOmitEvent, kItemNameMax, context);
-    return person.firstNames + " " + person.surname;
+// Forenames and surname with one blank between them only when both are
+// there, so that an empty part leaves no double blank before " = ".
+std::string Name(const Person &person, bool includeCodes) {
+    std::string names = person.firstNames;
+    if (!names.empty() && !person.surname.empty()) names += ' ';
+    names += person.surname;
+    if (!includeCodes) return names;
+    BoundedText text(kItemNameMax);
+    text.Append(CodeText(person.code, true));
+    if (names.empty()) text.DropLast();  // the label's own blank
+    text.Append(names);
+    return text.Take();
 }
 
 void AppendEventAndPlace(BoundedText &out, const std::string &label, const Event &event,
@@ -37,7 +46,7 @@ void CollectPersonItems(const Person *person, TimelineItemList &items, const Dat
     for (int n = 1; n <= 4; ++n) {
         const Event *event = UsableEvent(*person->EventAt(n), limits);
         if (!event) continue;
-        if (name.empty()) name = Name(*person, includeCodes, context);
+        if (name.empty()) name = Name(*person, includeCodes);
         BoundedText text(kItemTextMax);
         text.Append(name);
         AppendEventAndPlace(text, EventLabel(false, n, context), *event, context);
@@ -57,9 +66,9 @@ void CollectFamilyItems(const Family &family, TimelineItemList &items, const Dat
         BoundedText text(kItemTextMax);
         if (includeCodes) text.Append(CodeText(family.code, true)).Append("- ");
         const std::string unknown = "[" + context.labels.Get(ReportLabel::Unknown) + "]";
-        text.Append(family.father ? Name(*family.father, includeCodes, context) : unknown);
+        text.Append(family.father ? Name(*family.father, includeCodes) : unknown);
         text.Append(" = ");
-        text.Append(family.mother ? Name(*family.mother, includeCodes, context) : unknown);
+        text.Append(family.mother ? Name(*family.mother, includeCodes) : unknown);
         AppendEventAndPlace(text, EventLabel(true, n, context), *event, context);
         items.Append(event->date.get(), text.Take());
     }

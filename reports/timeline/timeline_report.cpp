@@ -111,7 +111,9 @@ bool WriteTimelineReport(ReportRun &run, const std::string &title) {
         job.ReportTabbedLine(line);
     }
     for (StyleFont *font : {&titleFont, &textFont, &eventsFont, &footerFont}) DeleteStyleFont(*font);
-    return !run.Cancelled();
+    // A last line at the foot of a page has begun an empty one: no page of
+    // its own for the footer.
+    return !run.Cancelled() && (text || job.PageHasContent());
 }
 
 namespace {
@@ -203,6 +205,12 @@ void RegisterTimelineReports(ReportRegistry &registry) {
     entry.batchUsage =
         "[--all | --range FROM-TO] [--dates all|within|FROM..TO] [--no-codes] [--no-events] "
         "[--title TEXT]";
+    entry.hasPages = [](const ReportInput &input) {
+        TimelineItemList list;
+        CollectReportItems(*input.tree, input.options->timelinePrint, input.timeline,
+                           *input.model, list, {});
+        return !list.Items().empty();
+    };
     entry.write = [title](ReportRun &run) {
         const std::string chosen =
             title->value_or(run.Input().model->labels.Get(ReportLabel::Timeline));

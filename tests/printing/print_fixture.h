@@ -8,6 +8,8 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QFont>
+#include <QLineF>
 #include <QFile>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -47,10 +49,17 @@ public:
     bool cancel = false;
 };
 
-// One piece of text as drawn: its baseline point and its text.
+// One piece of text as drawn: its baseline point, its text and its font.
 struct DrawnText {
     QPointF at;
     QString text;
+    QFont font;
+};
+
+// A line as drawn, with its pen's width (0: a hairline).
+struct DrawnLine {
+    QLineF line;
+    qreal penWidth = 0;
 };
 
 class CaptureEngine : public QPaintEngine {
@@ -61,12 +70,30 @@ public:
     void updateState(const QPaintEngineState &) override {}
     void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
     // Lines and rules: the base class would hand them back and forth forever.
-    void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+    // A replayed picture draws its lines as polylines.
+    void drawPolygon(const QPointF *points, int count, PolygonDrawMode mode) override {
+        if (mode != PolylineMode) return;
+        for (int i = 0; i + 1 < count; ++i) {
+            const QLineF line(points[i], points[i + 1]);
+            drawLines(&line, 1);
+        }
+    }
     void drawTextItem(const QPointF &p, const QTextItem &item) override {
-        drawn.push_back({painter()->transform().map(p), item.text()});
+        drawn.push_back({painter()->transform().map(p), item.text(), item.font()});
+    }
+    void drawLines(const QLineF *lines, int count) override {
+        for (int i = 0; i < count; ++i)
+            lineList.push_back({painter()->transform().map(lines[i]), painter()->pen().widthF()});
+    }
+    void drawLines(const QLine *lines, int count) override {
+        for (int i = 0; i < count; ++i) {
+            const QLineF line(lines[i]);
+            drawLines(&line, 1);
+        }
     }
     Type type() const override { return QPaintEngine::User; }
     std::vector<DrawnText> drawn;
+    std::vector<DrawnLine> lineList;
 };
 
 // Replays a recorded page at its own coordinates: the device has the
@@ -77,6 +104,7 @@ public:
     QPaintEngine *paintEngine() const override { return &engine_; }
     std::vector<DrawnText> Replay(const QPicture &page) {
         engine_.drawn.clear();
+        engine_.lineList.clear();
         QPainter painter(this);
         painter.drawPicture(0, 0, page);
         painter.end();
@@ -96,6 +124,10 @@ protected:
         default: return 0;
         }
     }
+
+public:
+    // The lines of the last replay.
+    const std::vector<DrawnLine> &Lines() const { return engine_.lineList; }
 
 private:
     int dpi_;

@@ -196,6 +196,48 @@ private slots:
         QVERIFY(drawn[2].at.x() > drawn[1].at.x() && drawn[2].at.x() < job.MarginLeft() + 600);
     }
 
+    // The last field of a tabbed line wraps at the right margin under its
+    // own stop, at blanks, with nothing lost; the first column stays free.
+    // A word wider than the column is cut at the margin.
+    void lastTabbedFieldWrapsUnderItsStop() {
+        PrintJob job(Host());
+        QVERIFY(job.StartPreview("- Tabs"));
+        const double tabs[] = {1.5};
+        job.SetTabs(tabs);
+        std::string text = "1 May 1900\t";
+        std::string words;
+        for (int i = 0; i < 40; ++i) words += "word" + std::to_string(i) + " ";
+        words += "married at Heptonstall, Yorkshire " + std::string(150, 'x');
+        const int top = job.CurrentY();
+        job.ReportTabbedLine(text + words);
+        const int linesDown = (job.CurrentY() - top) / job.LineHeight();
+        PreviewDriver driver(job);
+        driver.steps.push_back([&](PreviewWindow &w) {
+            CapturePage(job);
+            Click(w, 2);
+        });
+        job.EndJob(true);
+        const std::vector<DrawnText> &drawn = pages_.at(0);
+        QVERIFY2(drawn.size() >= 4, qPrintable(QString::number(drawn.size())));
+        QCOMPARE(drawn[0].text, u"1 May 1900"_s);
+        QCOMPARE(int(drawn[0].at.x()), job.MarginLeft());
+        const int column = job.MarginLeft() + job.Tabs()[0];
+        const int right = job.PageWidth() - job.MarginRight();
+        QString joined;
+        for (std::size_t i = 1; i < drawn.size(); ++i) {
+            QCOMPARE(int(drawn[i].at.x()), column);
+            QVERIFY2(column + job.TextWidth(drawn[i].text.toStdString()) <= right,
+                     qPrintable(drawn[i].text));
+            QCOMPARE(int(drawn[i].at.y() - drawn[0].at.y()), int(i - 1) * job.LineHeight());
+            if (i > 1 && !drawn[i - 1].text.endsWith(u'x')) joined += u' ';
+            joined += drawn[i].text;
+        }
+        QCOMPARE(joined, QString::fromStdString(words).trimmed());
+        QVERIFY(joined.contains(u"Heptonstall, Yorkshire"_s));
+        // The line ends below its last piece.
+        QCOMPARE(linesDown, int(drawn.size()) - 1);
+    }
+
     void pagesBreakAtTheBottomLimitWithFooter() {
         PrintJob job(Host());
         QVERIFY(job.StartPreview("- Pages"));

@@ -64,6 +64,32 @@ const std::vector<Case> &Cases() {
              j.ReportTabbedLine("date\ttext");
          },
          "  date                text\r\n"},
+        // A last field that passes the text page's 75 characters wraps at
+        // a blank under its own start; the date column stays free.
+        {[](PrintJob &j) {
+             const int tabs[] = {10};
+             j.SetTextTabs(tabs);
+             j.ReportTabbedLine("1 May 1900\t[F12] - [P31] John Hollins = [P32] Ann Sutcliffe "
+                                "married at Heptonstall, Yorkshire");
+         },
+         "1 May 1900 [F12] - [P31] John Hollins = [P32] Ann Sutcliffe married at\r\n"
+         "           Heptonstall, Yorkshire\r\n"},
+        // A word longer than the column is cut at the page's edge; blanks
+        // where a line breaks are not carried to the next.
+        {[](PrintJob &j) {
+             const int tabs[] = {61};
+             j.SetTextTabs(tabs);
+             j.ReportTabbedLine("d\tabcdefghijklmnopqrst   uv");
+         },
+         "d" + QByteArray(59, ' ') + "abcdefghijklmno\r\n" + QByteArray(60, ' ') +
+             "pqrst   uv\r\n"},
+        // A column with hardly any room left is not wrapped.
+        {[](PrintJob &j) {
+             const int tabs[] = {70};
+             j.SetTextTabs(tabs);
+             j.ReportTabbedLine("d\tone two three four");
+         },
+         "d" + QByteArray(68, ' ') + "one two three four\r\n"},
         {[](PrintJob &j) {
              j.ReportTextAt("left", 100);
              j.ReportTextAt("right", 2000);

@@ -5,6 +5,7 @@
 #include "app/command_ids.h"
 #include "app/command_table.h"
 #include "app/status_bar.h"
+#include "guicommon/message_box.h"
 #include "guicommon/modal.h"
 #include "printing/file_name_dialog.h"
 #include "printing/preview_window.h"
@@ -73,8 +74,10 @@ struct TestReport {
             }
             return true;
         };
+        entry.hasPages = [this](const ReportInput &) { return hasPages; };
         return entry;
     }
+    bool hasPages = true;
     int items = 5;
     bool exportAsked = false, acceptOptions = true, previewed = false;
     QStringList captions;
@@ -306,6 +309,79 @@ private slots:
         QVERIFY(!b.job.Window());
         QVERIFY(!b.job.IsTextExport());
         QCOMPARE(FilesIn(b.dir.path()), QStringList());
+    }
+
+    // A run with nothing to print says so and writes nothing: no file is
+    // asked for, no preview opens, no progress starts, and a file of the
+    // name the last run used stays as it was.
+    void nothingToPrintIsSaidAndNothingIsWritten() {
+        for (ReportDestination destination :
+             {ReportDestination::TextFile, ReportDestination::Printer, ReportDestination::Preview}) {
+            Bench b;
+            QWidget mainWindow;
+            b.job.SetHost({&mainWindow, &b.prompts, &b.progress, &b.printer, nullptr});
+            b.Register(ReportKind::Census);
+            b.report.hasPages = false;
+            b.report.exportAsked = destination == ReportDestination::TextFile;
+            const QString taken = b.dir.filePath(u"taken"_s);
+            QFile file(taken);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("keep me");
+            file.close();
+            b.Choose(ReportKind::Census);
+            SetNextFileName(taken);
+            const bool print = destination != ReportDestination::Preview;
+            QCOMPARE(RunReportCommand(b.host, print), ReportOutcome::NothingToPrint);
+            QVERIFY(HasNextFileName());  // never asked for
+            ClearNextFileNames();
+            QCOMPARE(b.prompts.told.size(), std::size_t(1));
+            QCOMPARE(b.prompts.told[0].text, std::string("Nothing to print."));
+            QCOMPARE(b.prompts.told[0].caption,
+                     std::string(print ? "Print - Census report" : "Print preview - Census report"));
+            QVERIFY(b.progress.log.isEmpty());
+            QVERIFY(!b.job.Active() && !b.job.Window() && !b.job.TextExportEnabled());
+            QCOMPARE(FilesIn(b.dir.path()), QStringList{u"taken"_s});
+            QCOMPARE(ReadAll(taken), QByteArray("keep me"));
+
+            // The batch tool's way: the text file or the PDF named before the run.
+            b.prompts.told.clear();
+            if (destination == ReportDestination::TextFile) {
+                b.job.SetTextExportEnabled(true);
+                QVERIFY(b.job.OpenTextFile(taken));
+            } else {
+                b.job.SetPdfOutputFile(taken);
+            }
+            QCOMPARE(RunReport(b.job, KindInfo(ReportKind::Census), *b.registry.Find(ReportKind::Census),
+                               {}, destination),
+                     ReportOutcome::NothingToPrint);
+            QCOMPARE(b.prompts.told.size(), std::size_t(1));
+            QVERIFY(!b.job.Active() && !b.job.Window() && !b.job.IsTextExport());
+            QCOMPARE(FilesIn(b.dir.path()), QStringList{u"taken"_s});
+            QCOMPARE(ReadAll(taken), QByteArray("keep me"));
+        }
+    }
+
+    // In the program the words come in a message box.
+    void nothingToPrintInTheProgramIsAMessageBox() {
+        fixture::UserFolder folder;
+        fixture::Started s;
+        QVERIFY(s.started);
+        MessageBoxSeam::Reset();
+        MessageBoxSeam::SetQuiet(true);
+        TestReport report;
+        report.hasPages = false;
+        s.app.reports.Register(ReportKind::PersonDetails, report.Entry());
+        SetNextDialogAction([](QDialog &d) {
+            static_cast<ReportKindDialog &>(d).Radio(ReportKind::PersonDetails)->click();
+            d.accept();
+        });
+        s.window->Commands().Action(CmPrintPreview)->trigger();
+        const std::vector<MessageBoxSeam::Shown> shown = MessageBoxSeam::TakeShown();
+        QCOMPARE(shown.size(), std::size_t(1));
+        QCOMPARE(shown[0].text, u"Nothing to print."_s);
+        QCOMPARE(shown[0].icon, PromptIcon::Exclamation);
+        QVERIFY(!s.app.printJob.Window());
+        MessageBoxSeam::Reset();
     }
 
     void printCommandsRunFromTheMainWindow() {

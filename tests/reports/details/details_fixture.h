@@ -162,6 +162,12 @@ inline QByteArray RunToText(ReportKind kind, FamilyTree &tree, TreeOptions &opti
     const ReportOutcome outcome = RunReport(job, KindInfo(kind), *entry,
                                             ReportInput{&tree, &options, &context},
                                             ReportDestination::TextFile);
+    if (outcome == ReportOutcome::NothingToPrint) {
+        // Said once, and no file written.
+        if (prompts.told != std::vector<std::string>{"Nothing to print."} || QFile::exists(path))
+            return "<nothing to print, but told otherwise or written>";
+        return "<nothing to print>";
+    }
     if (outcome != ReportOutcome::Done) return "<outcome " + QByteArray::number(int(outcome)) + ">";
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");

@@ -19,6 +19,7 @@
 #include "printing/report_command.h"
 #include "printing/report_registry.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -234,6 +235,17 @@ private slots:
             QVERIFY(CloseRecordObjects(files, record, list));
         };
         attach(*t.mary, "Mary at the shop", true);
+        {
+            // A text file prints its first lines instead of an icon.
+            ObjectListData list;
+            AttachedObject letter;
+            letter.description = "John's letter";
+            letter.mimeType = "text/plain";
+            letter.fileName = "letter.txt";
+            for (int i = 1; i <= 22; ++i) letter.bytes += "Letter line " + std::to_string(i) + "\n";
+            list.objects.push_back(letter);
+            QVERIFY(CloseRecordObjects(files, *t.john, list));
+        }
         attach(*t.f1, "The house in Mill Lane", true);
         attach(*t.f2, "Not for print", false);
         const QString tree = dir.filePath(u"objects.tre"_s);
@@ -248,8 +260,75 @@ private slots:
         QCOMPARE(images.readAllStandardOutput().count(" image "), 2);
         const QByteArray text = PdfText(pdf);
         QVERIFY(text.contains("Mary at the shop"));
+        QVERIFY(text.contains("Letter line 1\n") && text.contains("Letter line 20\n"));
+        QVERIFY(!text.contains("Letter line 21"));
+        QVERIFY(text.contains("John's letter"));
         QVERIFY(text.contains("The house in Mill Lane"));
         QVERIFY(!text.contains("Not for print"));
+    }
+
+    // An empty tree, a census day with nobody alive: one line on stderr,
+    // exit 1, and the file of that name as it was, for text and PDF alike.
+    void nothingToPrint_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("emptyTree");
+        QTest::newRow("family details, empty tree") << QStringList{u"family-details"_s} << true;
+        QTest::newRow("person details, empty tree") << QStringList{u"person-details"_s} << true;
+        QTest::newRow("index, empty tree") << QStringList{u"index"_s} << true;
+        QTest::newRow("census, empty tree") << QStringList{u"census"_s, u"--date"_s, u"1 Jan 1900"_s} << true;
+        QTest::newRow("census, nobody alive")
+            << QStringList{u"census"_s, u"--date"_s, u"1 Jan 1700"_s} << false;
+    }
+    void nothingToPrint() {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, emptyTree);
+        QTemporaryDir dir;
+        QString tree = kTree;
+        if (emptyTree) {
+            tree = dir.filePath(u"empty.tre"_s);
+            ScratchObjectsFile scratch;
+            QVERIFY(scratch.Create(dir.path().toStdString()));
+            DetailsTree t;
+            t.tree.SetObjectsStore(&scratch);
+            SilentPrompts prompts;
+            NoProgress progress;
+            TreeFiles files(t.tree, scratch, prompts, progress);
+            QVERIFY(files.SaveTreeTo(tree.toStdString(), nullptr));
+        }
+        for (const QString &flag : {u"--text"_s, u"--pdf"_s}) {
+            const QString out = dir.filePath(u"previous"_s);
+            QFile file(out);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("kept");
+            file.close();
+            const QStringList before = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+            const Result r = Cli(QStringList{arguments.front(), tree, flag, out} + arguments.mid(1));
+            QCOMPARE(r.status, 1);
+            QCOMPARE(r.err, QByteArray("tarvish-cli: Nothing to print.\n"));
+            QCOMPARE(ReadAll(out), QByteArray("kept"));
+            QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), before);
+        }
+    }
+
+    // The census of 3 April 1881: F8's marriage of 1904 and the wife born
+    // in 1882 are not there yet, nor any child; the husband is.
+    void censusLeavesOutWhatDidNotExistYet() {
+        QTemporaryDir dir;
+        const QString out = dir.filePath(u"census.txt"_s);
+        const Result r = Cli({u"census"_s, kTree, u"--text"_s, out, u"--date"_s, u"3 Apr 1881"_s});
+        QVERIFY2(r.status == 0, r.err.constData());
+        const QByteArray text = ReadAll(out);
+        const qsizetype start = text.indexOf("HOLLINS - F8\r\n");
+        QVERIFY(start >= 0);
+        qsizetype end = text.indexOf(" - F", start + 10);
+        if (end < 0) end = text.size();
+        const QByteArray f8 = text.mid(start, end - start);
+        QVERIFY2(f8.contains("Parents\r\n\r\nFrederick HOLLINS [P17/F4]\r\n"), f8.constData());
+        QVERIFY2(!f8.contains("1904") && !f8.contains("Married") && !f8.contains("PICKLES") &&
+                     !f8.contains("Children"),
+                 f8.constData());
+        // No family of the census has a "Children" heading without a child.
+        QVERIFY(!text.contains("Children\r\n\r\n\r\n"));
     }
 
     void pdfPages() {

@@ -15,6 +15,7 @@
 #include <QPrinter>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
@@ -29,6 +30,22 @@ int PdfImages(const QString &path) {
     list.start(u"pdfimages"_s, {u"-list"_s, path});
     if (!list.waitForFinished(30000)) return -1;
     return int(list.readAllStandardOutput().split('\n').size()) - 3;  // two heading lines, last newline
+}
+
+// The text of each page of a PDF, as pdftotext reads it.
+QList<QByteArray> PdfPageTexts(const QString &path) {
+    QProcess text;
+    text.start(u"pdftotext"_s, {u"-layout"_s, path, u"-"_s});
+    if (!text.waitForFinished(30000)) return {};
+    QList<QByteArray> pages = text.readAllStandardOutput().split('\f');
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
+    return pages;
+}
+
+void Range(DetailsOptions &o, const char *from, const char *to) {
+    o.all = 0, o.selection = 0, o.range = 1;
+    o.from.Set(from);
+    o.to.Set(to);
 }
 
 const DrawnText *Find(const std::vector<DrawnText> &drawn, const QString &text) {
@@ -203,6 +220,203 @@ private slots:
                  ReportOutcome::Done);
         const int pages = PdfPages(pdf);
         QVERIFY2(pages >= 5 && pages < 200, qPrintable(QString::number(pages)));
+    }
+
+    // A name too long for the middle of the line wraps onto further centred
+    // lines; no line reaches the left margin or the code at the right.
+    void longTitleWrapsClearOfTheCode() {
+        DetailsTree t;
+        Person *p = t.Add(2, "Wilhelmina Augusta Victoria Carolina Maximiliana",
+                          "VON HOHENZOLLERN-SIGMARINGEN");
+        t.Event(p, 1, "1 Jan 1850");
+        Range(t.options.details, "1", "1");
+        ReportRegistry registry;
+        RegisterDetailsReports(registry);
+        PrintJob job(Host(t.options.pageSetup));
+        std::vector<DrawnText> page;
+        PreviewDriver driver(job);
+        driver.steps.push_back([&](PreviewWindow &w) {
+            CaptureDevice device;
+            page = device.Replay(*job.ShownPage());
+            Click(w, 951);
+        });
+        QCOMPARE(RunReport(job, KindInfo(ReportKind::PersonDetails),
+                           *registry.Find(ReportKind::PersonDetails),
+                           ReportInput{&t.tree, &t.options, &t.context}, ReportDestination::Preview),
+                 ReportOutcome::Done);
+        QVERIFY(page.size() > 3);
+        const DrawnText &code = page[0];
+        QCOMPARE(code.text, u"P1"_s);
+        const double left = job.MarginLeft() - job.OffsetX();
+        // The title's lines follow the code, in the title's font.
+        QStringList title;
+        double lastY = 0;
+        for (std::size_t i = 1; i < page.size() && page[i].font == page[1].font; ++i) {
+            const DrawnText &line = page[i];
+            const double width = QFontMetricsF(line.font).horizontalAdvance(line.text);
+            QVERIFY2(line.at.x() >= left, qPrintable(line.text));
+            QVERIFY2(line.at.x() + width < code.at.x(), qPrintable(line.text));
+            QVERIFY(line.at.y() > lastY);
+            lastY = line.at.y();
+            title << line.text;
+        }
+        QVERIFY2(title.size() >= 2, qPrintable(title.join(u'|')));
+        QCOMPARE(title.join(u' '),
+                 u"Wilhelmina Augusta Victoria Carolina Maximiliana VON HOHENZOLLERN-SIGMARINGEN"_s);
+        job.ClosePreview();
+    }
+
+    // Section rules and the rule under a person's title are half a point
+    // wide at the least.
+    void rulesAreHalfAPointWide() {
+        DetailsTree t;
+        t.BuildFamily();
+        Range(t.options.details, "1", "1");
+        ReportRegistry registry;
+        RegisterDetailsReports(registry);
+        for (ReportKind kind : {ReportKind::FamilyDetails, ReportKind::PersonDetails}) {
+            PrintJob job(Host(t.options.pageSetup));
+            std::vector<DrawnLine> lines;
+            PreviewDriver driver(job);
+            driver.steps.push_back([&](PreviewWindow &w) {
+                CaptureDevice device;
+                device.Replay(*job.ShownPage());
+                lines = device.Lines();
+                Click(w, 951);
+            });
+            QCOMPARE(RunReport(job, KindInfo(kind), *registry.Find(kind),
+                               ReportInput{&t.tree, &t.options, &t.context},
+                               ReportDestination::Preview),
+                     ReportOutcome::Done);
+            QCOMPARE(lines.size(), kind == ReportKind::FamilyDetails ? 3u : 1u);
+            for (const DrawnLine &line : lines)
+                QVERIFY2(line.penWidth >= kDpi * 0.5 / 72 - 1e-9, qPrintable(QString::number(line.penWidth)));
+            job.ClosePreview();
+        }
+    }
+
+    // Records that end at the foot of a page begin no page that holds the
+    // footer alone, in any of the reports; a census family's title does not
+    // end a page.
+    void noPageHoldsTheFooterAlone() {
+        if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty()) QSKIP("needs poppler-utils");
+        DetailsTree t;
+        t.options.pageSetup.footerText.Set("FOOTMARK");
+        t.options.census.date.Set("1 Jan 1900");
+        // Families of every length from a few lines to two pages, in steps
+        // of one line, so that some end on a page's last line.
+        for (int children = 0; children < 24; ++children)
+            for (int noteLines = 0; noteLines < 3; ++noteLines) {
+                Person *father = t.Add(1, "Father", "LONG");
+                t.Event(father, 1, "1 Jan 1850");
+                std::string notes;
+                for (int n = 0; n < noteLines; ++n) notes += "A line of notes.\r\n";
+                father->SetNotes(notes);
+                Family *family = t.Marry(father, nullptr);
+                for (int c = 0; c < children; ++c) {
+                    Person *child = t.Add(1, "Child", "LONG");
+                    t.Event(child, 1, "1 Jan 1880");
+                    t.tree.LinkChild(family, child, kAppendPosition);
+                }
+            }
+        ReportRegistry registry;
+        RegisterDetailsReports(registry);
+        int pagesSeen = 0;
+        for (ReportKind kind : {ReportKind::FamilyDetails, ReportKind::PersonDetails,
+                                ReportKind::Census, ReportKind::Index}) {
+            // The census prints a family a page, or one after another.
+            for (bool perPage : {true, false}) {
+                if (!perPage && kind != ReportKind::Census) continue;
+                t.options.census.familyPerPage = perPage;
+                PrintJob job(Host(t.options.pageSetup));
+                const QString pdf = dir_.filePath(u"foot%1%2.pdf"_s.arg(int(kind)).arg(perPage));
+                QCOMPARE(ToPdf(job, kind, *registry.Find(kind), t, pdf), ReportOutcome::Done);
+                const QList<QByteArray> pages = PdfPageTexts(pdf);
+                QCOMPARE(pages.size(), PdfPages(pdf));
+                for (qsizetype i = 0; i < pages.size(); ++i) {
+                    QByteArray body, last;
+                    for (const QByteArray &line : pages[i].split('\n'))
+                        if (!line.contains("FOOTMARK") && !line.trimmed().isEmpty()) {
+                            body += line.trimmed();
+                            last = line.simplified();
+                        }
+                    const QString where = u"kind %1, page %2 of %3"_s.arg(int(kind)).arg(i + 1).arg(pages.size());
+                    QVERIFY2(!body.isEmpty(), qPrintable(where));
+                    // Nor does a family's title stand alone at the foot.
+                    QVERIFY2(!QRegularExpression(u"^(LONG )?F\\d+$"_s).match(QString::fromLatin1(last)).hasMatch(),
+                             qPrintable(where + u": "_s + QString::fromLatin1(last)));
+                }
+                pagesSeen += int(pages.size());
+            }
+        }
+        QVERIFY(pagesSeen > 100);
+    }
+
+    // An attached text file marked "Print with notes" prints its first
+    // twenty lines in the notes' font, then its description; no picture.
+    void attachedTextFilePrintsItsFirstLines() {
+        DetailsTree t;
+        t.BuildFamily();
+        QTemporaryDir dir;
+        const QString linked = dir.filePath(u"diary.txt"_s);
+        std::string text;
+        for (int i = 1; i <= 25; ++i) text += "Diary line " + std::to_string(i) + "\tend\r\n";
+        QFile file(linked);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(text));
+        file.close();
+        for (bool embedded : {true, false}) {
+            AttachedObject object;
+            object.description = "The diary";
+            object.mimeType = "text/plain";
+            object.fileName = "diary.txt";
+            if (embedded) {
+                object.bytes = text;
+            } else {
+                object.kind = std::uint8_t(ObjectKind::Linked);
+                object.path = linked.toStdString();
+            }
+            t.john->hasObjects = true;
+            ReportEntry entry;
+            entry.write = [&](ReportRun &run) {
+                DetailsParameters p;
+                p.scope = DetailsScope::Range;
+                p.from = p.to = 1;
+                p.loadObjects = [&](const TreeRecord &record, ObjectListData &list) {
+                    if (record.IsPerson()) list.objects.push_back(object);
+                    return true;
+                };
+                return WriteFamilyDetails(run, p);
+            };
+            PrintJob job(Host(t.options.pageSetup));
+            std::vector<DrawnText> page;  // all pages of the family
+            PreviewDriver driver(job);
+            for (int n = 0; n < 4; ++n)
+                driver.steps.push_back([&](PreviewWindow &w) {
+                    CaptureDevice device;
+                    for (const DrawnText &d : device.Replay(*job.ShownPage())) page.push_back(d);
+                    Click(w, 951);
+                });
+            QCOMPARE(RunReport(job, KindInfo(ReportKind::FamilyDetails), entry,
+                               ReportInput{&t.tree, &t.options, &t.context},
+                               ReportDestination::Preview),
+                     ReportOutcome::Done);
+            QString joined;
+            QFont notesFont, linesFont;
+            for (const DrawnText &d : page) {
+                joined += d.text + u' ';
+                if (d.text.startsWith(u"London"_s)) notesFont = d.font;  // John's birth place
+                if (d.text.startsWith(u"line "_s)) linesFont = d.font;
+            }
+            joined = joined.simplified();
+            for (int i = 1; i <= 20; ++i)
+                QVERIFY2(joined.contains(u"Diary line %1 end"_s.arg(i)), qPrintable(joined));
+            QVERIFY(!joined.contains(u"Diary line 21"_s));
+            QVERIFY(joined.contains(u"Diary line 20 end The diary"_s));
+            QVERIFY(notesFont == linesFont);
+            QVERIFY(driver.waits >= 2);  // the lines need a second page
+            job.ClosePreview();
+        }
     }
 
     // Objects marked "Print with notes" are drawn below the record's text;

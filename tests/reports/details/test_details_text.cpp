@@ -207,8 +207,6 @@ const char *const kCensus1930[] = {
     "Parents",
     "",
     "Robert SMITH [P3/F1] = Ellen GREEN [P6]",
-    "        Married 12 December 1950.",
-    "        Divorced 1 January 1955.",
     "        Robert SMITH:",
     "          Born 4 April 1926",
     "        Ellen GREEN:",
@@ -224,12 +222,9 @@ const char *const kCensus1930[] = {
     "",
     "Parents",
     "",
-    "Robert SMITH [P3/F1] = Ruth WHITE [P7/F4]",
-    "        Married York.",
+    "Robert SMITH [P3/F1]",
     "        Robert SMITH:",
     "          Born 4 April 1926",
-    "        Ruth WHITE:",
-    "          Born 9 September 1931",
     "",
     "",
     "",
@@ -245,10 +240,6 @@ const char *const kCensus1930[] = {
     "        Henry WHITE:",
     "          Born 11 November 1901",
     "",
-    "---------------------------------------------------------------------------",
-    "",
-    "Children",
-    "",
     "",
     "",
     "",
@@ -260,7 +251,6 @@ const char *const kCensus1930[] = {
     "Parents",
     "",
     "George BLACK [P8] = Alice SMITH [P4/F1]",
-    "        Married 2 February 1949.",
     "        George BLACK:",
     "          Born 10 October 1925",
     "        Alice SMITH:",
@@ -286,7 +276,8 @@ const char *const kIndexName[] = {
     "",
     "        BLACK, George b. 10 October 1925 ... [F5] [F1] ",
     "        BROWN, Mary also known as JONES, Mary ... [F1] ",
-    "        GRAY, Anne",
+    "        GRAY, Anne b. 5 May 1950",
+    "        GRAY, Anne b. 5 May 1950",
     "        GREEN, Ellen b. 8 August 1927 ... [F2] [F1] ",
     "        JONES, Mary b. 2 February 1902 ... [F1] ",
     "        JONES, Peter b. 7 July 1930 ... [F1] ",
@@ -304,11 +295,11 @@ const char *const kIndexName[] = {
 const char *const kIndexCode[] = {
     "Index of families",
     "",
-    "        [F1] SMITH, John [P1]  = JONES, Mary [P2] ",
-    "        [F2] SMITH, Robert [P3]  = GREEN, Ellen [P6] ",
-    "        [F3] SMITH, Robert [P3]  = WHITE, Ruth [P7] ",
-    "        [F4] WHITE, Henry [P9]  = [Unknown]",
-    "        [F5] BLACK, George [P8]  = SMITH, Alice [P4] ",
+    "        [F1] SMITH, John [P1] = JONES, Mary [P2]",
+    "        [F2] SMITH, Robert [P3] = GREEN, Ellen [P6]",
+    "        [F3] SMITH, Robert [P3] = WHITE, Ruth [P7]",
+    "        [F4] WHITE, Henry [P9] = [Unknown]",
+    "        [F5] BLACK, George [P8] = SMITH, Alice [P4]",
     "",
     "===========================================================================",
     "",
@@ -374,6 +365,20 @@ private slots:
         QCOMPARE(text.count("Born 7 July 1930"), 1);
     }
 
+    // A person without a name is the code alone, with no doubled blank.
+    void namelessPersonWithCodes() {
+        DetailsTree t;
+        t.BuildFamily();
+        t.george->SetNames("", "");
+        t.mary->SetNames("", "");
+        Range(t.options.details, "1", "1");
+        t.options.details.includePersonCodes = 1;
+        const QByteArray text = RunToText(ReportKind::FamilyDetails, t.tree, t.options, t.context);
+        QVERIFY2(text.contains("\r\nJohn SMITH [P1] = [P2]\r\n"), text.constData());
+        QVERIFY(text.contains("\r\nAlice [P4] = [P8]   > [F5] \r\n"));
+        QVERIFY(!text.contains("=  "));
+    }
+
     void everyFamilyOnAPageOfItsOwn() {
         DetailsTree t;
         t.BuildFamily();
@@ -402,8 +407,10 @@ private slots:
     }
 
     // Peter, born later in 1930, is left out; Robert's and Alice's later
-    // marriages are left out but their names stay; nobody is dropped from a
-    // family that has someone alive.
+    // marriages are left out but their names stay. On the families' own
+    // pages marriages and divorces after the day are left out, and so is
+    // Ruth, not yet born, with her marriage; F4's child is not born yet, so
+    // it has no "Children" heading.
     void census() {
         DetailsTree t;
         t.BuildFamily();
@@ -416,12 +423,19 @@ private slots:
         DetailsTree t;
         t.BuildFamily();
         t.options.census.date.Set("31 Dec 1899");  // the day before the first birth
-        QCOMPARE(RunToText(ReportKind::Census, t.tree, t.options, t.context), QByteArray());
-        t.options.census.date.Set("1 Jan 1900");  // John's birthday: his family alone
+        QCOMPARE(RunToText(ReportKind::Census, t.tree, t.options, t.context),
+                 QByteArray("<nothing to print>"));
+        // John's birthday: his family alone, and in it John alone: his wife
+        // is not born yet, nor their children, and they marry later.
+        t.options.census.date.Set("1 Jan 1900");
         const QByteArray text = RunToText(ReportKind::Census, t.tree, t.options, t.context);
         QVERIFY2(text.startsWith("SMITH - F1\r\n"), text.constData());
         QCOMPARE(text.count(" - F"), 1);
-        QVERIFY(!text.contains("Children\r\n\r\nRobert"));
+        QVERIFY2(text.contains("Parents\r\n\r\nJohn SMITH [P1]\r\n        John SMITH:\r\n"),
+                 text.constData());
+        QVERIFY(!text.contains("Mary"));
+        QVERIFY(!text.contains("Married"));
+        QVERIFY(!text.contains("Children"));
         t.options.census.familyPerPage = 1;
         QVERIFY(RunToText(ReportKind::Census, t.tree, t.options, t.context)
                     .endsWith(QByteArray(75, '=') + "\r\n\r\n"));
@@ -479,18 +493,38 @@ private slots:
         t.options.census.date.Set("1 Jan 1900");
         QVERIFY(RunToText(ReportKind::Census, t.tree, t.options, t.context).startsWith("MAN - F1"));
         t.options.dateErrors.maxAgeYears.Set("90");
-        QCOMPARE(RunToText(ReportKind::Census, t.tree, t.options, t.context), QByteArray());
+        QCOMPARE(RunToText(ReportKind::Census, t.tree, t.options, t.context),
+                 QByteArray("<nothing to print>"));
     }
 
-    // By name: sorted by character codes, alias lines, the two Anne GRAYs once.
+    // By name: sorted by character codes, alias lines, and both Anne GRAYs,
+    // two people of one name and birthday, each on a line of her own.
     void indexByName() {
         DetailsTree t;
         t.BuildFamily();
+        t.Event(t.gray1, 1, "5 May 1950");
+        t.Event(t.gray2, 1, "5 May 1950");
         IndexOptions &o = t.options.index;
         o.aliases = 1, o.birthDetails = 1, o.deathDetails = 1, o.marriageDetails = 1;
         const QByteArray text = RunToText(ReportKind::Index, t.tree, t.options, t.context);
         CompareText(text, Join(kIndexName));
-        QCOMPARE(text.count("GRAY, Anne"), 1);
+        QCOMPARE(text.count("GRAY, Anne"), 2);
+    }
+
+    // Equal lines of one record are merged: a person known twice by the
+    // same alias, a family and a person index each counted once per record;
+    // two families of one couple's names stay two.
+    void indexMergesEqualLinesOfOneRecordOnly() {
+        DetailsTree t;
+        t.BuildFamily();
+        t.mary->AddAlias("BROWN", "Mary", nullptr);  // as her first alias, without the date
+        t.Marry(t.robert, t.ellen);                   // F6: a second family of the same couple
+        t.options.index.aliases = 1;
+        const QByteArray text = RunToText(ReportKind::Index, t.tree, t.options, t.context);
+        QCOMPARE(text.count("BROWN, Mary also known as JONES, Mary"), 1);
+        QCOMPARE(text.count("SMITH, Robert = GREEN, Ellen ..."), 2);
+        QVERIFY(text.contains("SMITH, Robert = GREEN, Ellen ... [F2] \r\n"));
+        QVERIFY(text.contains("SMITH, Robert = GREEN, Ellen ... [F6] \r\n"));
     }
 
     // By code: the code leads every line, every record is listed (both Anne
@@ -505,6 +539,30 @@ private slots:
         QCOMPARE(text.count("GRAY, Anne"), 2);
     }
 
+    // A code label after a name is followed by the next part's own blank
+    // only, and a missing name leaves no blank before the label.
+    void indexCodesLeaveNoDoubleBlanks() {
+        DetailsTree t;
+        t.BuildFamily();
+        t.john->SetNames("", "John");
+        t.mary->SetNames("", "");
+        IndexOptions &o = t.options.index;
+        o.familyCodes = 1, o.marriageDetails = 1, o.personCodes = 1, o.birthDetails = 1, o.aliases = 1;
+        const QByteArray text = RunToText(ReportKind::Index, t.tree, t.options, t.context);
+        QVERIFY2(text.contains("        John [P1] = [P2] m. 10 June 1925, Leeds ... [F1] \r\n"),
+                 text.constData());
+        QVERIFY(text.contains("        John [P1] b. 1 January 1900, London ... [F1] \r\n"));
+        QVERIFY(text.contains("        [P2] b. 2 February 1902 ... [F1] \r\n"));
+        QVERIFY(text.contains("        JONES, Polly also known as [P2] ... [F1] \r\n"));
+        QVERIFY(!text.contains("  =") && !text.contains("]  "));
+        // By code, a person without a name: the label, then the codes.
+        o.byName = 0, o.byCode = 1;
+        const QByteArray byCode = RunToText(ReportKind::Index, t.tree, t.options, t.context);
+        QVERIFY2(byCode.contains("        [P2] b. 2 February 1902 ... [F1] \r\n"), byCode.constData());
+        QVERIFY(byCode.contains("        [F1] John [P1] = [P2] m. 10 June 1925, Leeds\r\n"));
+        QVERIFY(!byCode.contains("  =") && !byCode.contains("]  "));
+    }
+
     void indexOfOneKind() {
         DetailsTree t;
         t.BuildFamily();
@@ -515,7 +573,8 @@ private slots:
         QVERIFY(!text.contains("Index of families"));
         QCOMPARE(progress.totals, (std::vector<std::int64_t>{11}));
         t.options.index.personIndex = 0;
-        QCOMPARE(RunToText(ReportKind::Index, t.tree, t.options, t.context), QByteArray());
+        QCOMPARE(RunToText(ReportKind::Index, t.tree, t.options, t.context),
+                 QByteArray("<nothing to print>"));
     }
 
     // Characters above 127 sort after the letters, as plain codes do.
@@ -531,22 +590,50 @@ private slots:
                                                      "        \xC5NGSTR\xD6M, Eva"}));
     }
 
+    // An empty tree: "Nothing to print." and no file, for every kind.
     void emptyTree_data() {
         QTest::addColumn<int>("kind");
-        QTest::addColumn<QByteArray>("text");
-        QTest::newRow("family details") << int(ReportKind::FamilyDetails) << QByteArray();
-        QTest::newRow("person details") << int(ReportKind::PersonDetails) << QByteArray();
-        QTest::newRow("census") << int(ReportKind::Census) << QByteArray();
-        QTest::newRow("index") << int(ReportKind::Index)
-                               << Join({"Index of families", "", "", QByteArray(75, '=').constData(), "",
-                                        "Index of people", "", "", QByteArray(75, '=').constData(), ""});
+        QTest::newRow("family details") << int(ReportKind::FamilyDetails);
+        QTest::newRow("person details") << int(ReportKind::PersonDetails);
+        QTest::newRow("census") << int(ReportKind::Census);
+        QTest::newRow("index") << int(ReportKind::Index);
     }
     void emptyTree() {
         QFETCH(int, kind);
-        QFETCH(QByteArray, text);
         DetailsTree t;
         t.options.census.date.Set("1 Jan 1900");
-        QCOMPARE(RunToText(ReportKind(kind), t.tree, t.options, t.context), text);
+        QCOMPARE(RunToText(ReportKind(kind), t.tree, t.options, t.context),
+                 QByteArray("<nothing to print>"));
+    }
+
+    // People without a family, and families without people: each index
+    // that has records is printed.
+    void indexOfATreeWithPeopleOnly() {
+        DetailsTree t;
+        t.Add(1, "Lone", "PERSON");
+        const QByteArray text = RunToText(ReportKind::Index, t.tree, t.options, t.context);
+        QVERIFY2(text.contains("Index of people\r\n\r\n        PERSON, Lone\r\n"), text.constData());
+        t.options.index.personIndex = 0;
+        QCOMPARE(RunToText(ReportKind::Index, t.tree, t.options, t.context),
+                 QByteArray("<nothing to print>"));
+    }
+
+    // A range or a selection that holds no record prints nothing.
+    void emptyScopes() {
+        DetailsTree t;
+        t.BuildFamily();
+        t.tree.DeletePerson(t.gray1);
+        Range(t.options.details, "10", "10");
+        QCOMPARE(RunToText(ReportKind::PersonDetails, t.tree, t.options, t.context),
+                 QByteArray("<nothing to print>"));
+        t.options.details.all = 0, t.options.details.range = 0, t.options.details.selection = 1;
+        QVERIFY(t.tree.selection.empty());
+        QCOMPARE(RunToText(ReportKind::FamilyDetails, t.tree, t.options, t.context),
+                 QByteArray("<nothing to print>"));
+        // The range of the other Anne GRAY, still there, prints her.
+        Range(t.options.details, "11", "11");
+        QVERIFY(RunToText(ReportKind::PersonDetails, t.tree, t.options, t.context)
+                    .startsWith("Anne GRAY - P11\r\n"));
     }
 
     // Codes inside the highest code that no longer exist are skipped; To
@@ -559,8 +646,8 @@ private slots:
         Range(t.options.details, "2", "3");
         CountingProgress progress;
         QCOMPARE(RunToText(ReportKind::FamilyDetails, t.tree, t.options, t.context, &progress),
-                 QByteArray());
-        QCOMPARE(progress.totals, (std::vector<std::int64_t>{0}));
+                 QByteArray("<nothing to print>"));
+        QCOMPARE(progress.totals, (std::vector<std::int64_t>{}));
         Range(t.options.details, "4", "9999");
         const QByteArray text = RunToText(ReportKind::FamilyDetails, t.tree, t.options, t.context);
         QCOMPARE(text.count(" - F"), 2);

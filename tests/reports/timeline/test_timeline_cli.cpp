@@ -1,5 +1,6 @@
 // tarvish-cli report timeline: the flags, the events file from the per-user
 // folder, and the exit statuses.
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -58,19 +59,25 @@ private slots:
         QVERIFY(cli.built);
         const QByteArray text = cli.Report({});
         QVERIFY2(text.startsWith("Timeline\r\n\r\n"), text.left(60).constData());
-        QVERIFY(text.contains("[F1] - [P1] Thomas HOLLINS = [P2] Mary Ann PETCH married at Heptonstall, Yorkshire\r\n"));
+        // A long text wraps under its own column, its words whole.
+        QVERIFY(text.contains("[F1] - [P1] Thomas HOLLINS = [P2] Mary Ann PETCH married\r\n"
+                              "                   at Heptonstall, Yorkshire\r\n"));
         QVERIFY(text.contains("1 January 1850     Mid century event\r\n"));
         QVERIFY(!text.contains("Far past"));
         QVERIFY(!text.contains("~E"));
-        // Each line is the date padded to one column, then the text.
+        // Each line is the date padded to one column (or blanks, where a
+        // text goes on), then the text, within the 75 characters of the page.
         const QList<QByteArray> lines = text.split('\n');
         const qsizetype column = lines.at(2).indexOf("[P1]");
         QVERIFY(column > 0);
+        int wrapped = 0;
         for (qsizetype i = 2; i < lines.size() - 1; ++i) {
             QVERIFY2(lines.at(i).size() > column && lines.at(i).at(column - 1) == ' ' &&
-                         lines.at(i).at(column) != ' ',
+                         lines.at(i).at(column) != ' ' && lines.at(i).size() <= 75 + 1,
                      lines.at(i).constData());
+            if (lines.at(i).startsWith(' ')) ++wrapped;
         }
+        QVERIFY(wrapped > 0);
     }
 
     void flagsChangeTheReport() {
@@ -85,7 +92,8 @@ private slots:
         QVERIFY(plain.contains("Thomas HOLLINS = Mary Ann PETCH married"));
         const QByteArray one = cli.Report({u"--range"_s, u"1-1"_s, u"--dates"_s, u"1 Jan 1845..31 Dec 1850"_s});
         QCOMPARE(one, QByteArray("Timeline\r\n\r\n"
-                                 "22 September 1845  [F1] - [P1] Thomas HOLLINS = [P2] Mary Ann PETCH married at Heptonstall, Yorkshire\r\n"
+                                 "22 September 1845  [F1] - [P1] Thomas HOLLINS = [P2] Mary Ann PETCH married\r\n"
+                                 "                   at Heptonstall, Yorkshire\r\n"
                                  "7 July 1846        [P3] William HOLLINS born at Heptonstall, Yorkshire\r\n"
                                  "29 July 1846       [P3] William HOLLINS baptised at Heptonstall, Yorkshire\r\n"
                                  "12 December 1848   [P4] Elizabeth HOLLINS born at Heptonstall, Yorkshire\r\n"
@@ -107,6 +115,26 @@ private slots:
         QCOMPARE(cli.Run(QStringList{u"report"_s, u"timeline"_s, kTree, u"--text"_s, cli.dir.filePath(u"x.txt"_s)} + flags), 2);
         QCOMPARE(cli.error, u"tarvish-cli: "_s + message + u" (see tarvish-cli report --help)\n"_s);
         QVERIFY(!QFile::exists(cli.dir.filePath(u"x.txt"_s)));
+    }
+
+    // A run with no line to print says so on one line, exits 1 and leaves
+    // the file of that name as it was.
+    void nothingToPrint() {
+        Cli cli;
+        for (const QString &flag : {u"--text"_s, u"--pdf"_s}) {
+            const QString out = cli.dir.filePath(u"previous"_s);
+            QFile file(out);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("kept");
+            file.close();
+            const QStringList before = QDir(cli.dir.path()).entryList(QDir::Files | QDir::Hidden);
+            QCOMPARE(cli.Run({u"report"_s, u"timeline"_s, kTree, flag, out, u"--dates"_s,
+                              u"1 Jan 1500..1 Jan 1600"_s, u"--no-events"_s}),
+                     1);
+            QCOMPARE(cli.error, u"tarvish-cli: Nothing to print.\n"_s);
+            QCOMPARE(ReadAll(out), QByteArray("kept"));
+            QCOMPARE(QDir(cli.dir.path()).entryList(QDir::Files | QDir::Hidden), before);
+        }
     }
 
     void pdfIsWritten() {

@@ -59,9 +59,11 @@ struct Run : TimelineFixture {
         PrintJob job;
         job.SetTextExportEnabled(true);
         if (!job.OpenTextFile(path)) return "not opened";
-        if (RunReport(job, KindInfo(ReportKind::Timeline), *entry, input,
-                      ReportDestination::TextFile) != ReportOutcome::Done)
-            return "not done";
+        const ReportOutcome outcome = RunReport(job, KindInfo(ReportKind::Timeline), *entry,
+                                                input, ReportDestination::TextFile);
+        if (outcome == ReportOutcome::NothingToPrint)
+            return QFile::exists(path) ? "nothing to print, but written" : "nothing to print";
+        if (outcome != ReportOutcome::Done) return "not done";
         return Lines(ReadAll(path));
     }
     ReportRegistry registry;
@@ -125,6 +127,28 @@ private slots:
                           "1 January 1900  [P1] John Smith born at Leeds\n"
                           "3 March 1902    [P2] Mary Brown baptised\n"
                           "10 June 1925    [F1] - [P1] John Smith = [P2] Mary Brown married at York\n");
+        // A text past the 75 characters of the text page wraps under its
+        // own column; the date column stays free.
+        QTest::newRow("long lines wrap")
+            << QStringList{u"--range"_s, u"1-1"_s, u"--no-events"_s, u"--dates"_s,
+                           u"1 Jun 1925..1 Jul 1925"_s}
+            << QByteArray("Timeline\n"
+                          "\n"
+                          "10 June 1925  [F1] - [P1] John Smith = [P2] Mary Brown married at York,\n"
+                          "              Holy Trinity Church, Micklegate\n");
+        // A name with an empty part: one blank, none doubled before " = ".
+        QTest::newRow("empty name parts")
+            << QStringList{u"--range"_s, u"1-1"_s, u"--no-events"_s, u"--dates"_s,
+                           u"1 Jun 1925..1 Jul 1925"_s}
+            << QByteArray("Timeline\n"
+                          "\n"
+                          "10 June 1925  [F1] - [P1] John = [P2] married at York\n");
+        QTest::newRow("empty name parts, no codes")
+            << QStringList{u"--range"_s, u"1-1"_s, u"--no-events"_s, u"--dates"_s,
+                           u"1 Jun 1925..1 Jul 1925"_s, u"--no-codes"_s}
+            << QByteArray("Timeline\n"
+                          "\n"
+                          "10 June 1925  John = Brown married at York\n");
         QTest::newRow("one family, no events")
             << QStringList{u"--range"_s, u"2-2"_s, u"--no-events"_s}
             << QByteArray("Timeline\n"
@@ -138,17 +162,29 @@ private slots:
         QFETCH(QStringList, flags);
         QFETCH(QByteArray, expected);
         Run run;
+        const QByteArray tag = QTest::currentDataTag();
+        if (tag == "long lines wrap")
+            run.SetEvent(run.smiths, 1, "10 Jun 1925", "York, Holy Trinity Church, Micklegate");
+        if (tag == "empty name parts") {
+            run.john->SetNames("", "John");
+            run.mary->SetNames("", "");
+        }
+        if (tag == "empty name parts, no codes") {
+            run.john->SetNames("", "John");
+            run.mary->SetNames("Brown", "");
+        }
         QVERIFY(run.datesCoded);
         std::vector<std::string> arguments;
         for (const QString &flag : flags) arguments.push_back(flag.toStdString());
         QCOMPARE(run.Text(arguments), expected);
     }
 
+    // No line to print: "Nothing to print." and no file, not a title alone.
     void withinFamiliesWithoutDatedFamilyEventListsNothing() {
         Run run;
         Family *undated = run.AddFamily(nullptr, nullptr);
         const std::string code = std::to_string(undated->code.number);
-        QCOMPARE(run.Text({"--range", code + "-" + code}), QByteArray("Timeline\n\n"));
+        QCOMPARE(run.Text({"--range", code + "-" + code}), QByteArray("nothing to print"));
         // With every date the general events are listed all the same.
         QVERIFY(run.Text({"--range", code + "-" + code, "--dates", "all"}).contains("Too early"));
     }
