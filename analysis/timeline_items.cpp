@@ -10,10 +10,17 @@
 
 namespace {
 
-void AppendName(BoundedText &out, const Person &person, bool includeCodes,
-                const ModelContext &context) {
-    if (includeCodes) out.Append(PersonText(person, TextOmitEvent, kItemNameMax, context));
-    else out.Append(person.firstNames).Append(" ").Append(person.surname);
+void AppendName(BoundedText &out, const Person &person, bool includeCodes) {
+    // One blank only between parts that are both there, so an empty name
+    // part leaves no double blank.
+    BoundedText name(kItemNameMax);
+    if (includeCodes) name.Append(CodeText(person.code, true));
+    name.Append(person.firstNames);
+    if (!person.firstNames.empty() && !person.surname.empty()) name.Append(" ");
+    name.Append(person.surname);
+    std::string text = name.Take();
+    if (!text.empty() && text.back() == ' ') text.pop_back();
+    out.Append(text);
 }
 
 void AppendEventAndPlace(BoundedText &out, const std::string &label, const Event &event,
@@ -42,7 +49,7 @@ const std::string &EventLabel(bool isFamily, int eventNumber, const ModelContext
 std::string PersonEventItemText(const Person &person, int n, bool includeCodes,
                                 const ModelContext &context) {
     BoundedText out(kItemTextMax);
-    AppendName(out, person, includeCodes, context);
+    AppendName(out, person, includeCodes);
     AppendEventAndPlace(out, EventLabel(false, n, context), *person.EventAt(n), context);
     return out.Take();
 }
@@ -53,10 +60,10 @@ std::string FamilyEventItemText(const Family &family, int n, bool includeCodes,
     BoundedText out(kItemTextMax);
     if (includeCodes) out.Append(CodeText(family.code, true)).Append("- ");
     const std::string unknown = "[" + context.labels.Get(ReportLabel::Unknown) + "]";
-    if (family.father) AppendName(out, *family.father, includeCodes, context);
+    if (family.father) AppendName(out, *family.father, includeCodes);
     else out.Append(unknown);
     out.Append(" = ");
-    if (family.mother) AppendName(out, *family.mother, includeCodes, context);
+    if (family.mother) AppendName(out, *family.mother, includeCodes);
     else out.Append(unknown);
     AppendEventAndPlace(out, EventLabel(true, n, context), *family.EventAt(n), context);
     return out.Take();

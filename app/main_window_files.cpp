@@ -104,6 +104,10 @@ void MainWindow::ImportGedcomFile(const std::string &path) {
     // The imported families are placed with the user's next click.
     canvas_->PlaceNewFamilies();
     RefreshTimeline();
+    if (summary.logFailed)
+        MessageBox(this,
+                   QStringLiteral("Unable to write the file %1.").arg(FromLocalPath(summary.logPath)),
+                   caption, PromptIcon::Exclamation, PromptButtons::Ok, PromptAnswer::Ok);
     if (summary.logWritten) {
         pendingLogPath_ = summary.logPath;
         // With families waiting, the question follows the placing click.

@@ -69,6 +69,28 @@ TEST_F(OnThisDayTest, TwentyNinthOfFebruaryAndUnknownDays) {
               std::vector<std::string>{"1 March 1850 : [P2] Leap Two died"});
 }
 
+TEST_F(OnThisDayTest, TimelineItemsLeaveNoDoubleBlankForAnEmptyNamePart) {
+    Person *both = AddPerson(1, "John", "Smith");
+    Person *noSurname = AddPerson(1, "Charles", "");
+    Person *noFirst = AddPerson(2, "", "Brown");
+    Person *none = AddPerson(2, "", "");
+    Family *f = AddFamily(noSurname, noFirst);
+    struct Case {
+        const Person *person;
+        bool codes;
+        std::string text;
+    } cases[] = {
+        {both, false, "John Smith born"},        {both, true, "[P1] John Smith born"},
+        {noSurname, false, "Charles born"},      {noSurname, true, "[P2] Charles born"},
+        {noFirst, false, "Brown born"},          {noFirst, true, "[P3] Brown born"},
+        {none, true, "[P4] born"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(PersonEventItemText(*c.person, 1, c.codes, context), c.text) << c.text;
+    EXPECT_EQ(FamilyEventItemText(*f, 1, false, context), "Charles = Brown married");
+    EXPECT_EQ(FamilyEventItemText(*f, 1, true, context), "[F1] - [P2] Charles = [P3] Brown married");
+}
+
 TEST(TimelineItems, SortedWithoutDuplicates) {
     TimelineItemList items;
     DateValue d1, d2;

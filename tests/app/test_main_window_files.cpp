@@ -14,6 +14,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -386,6 +388,32 @@ private slots:
         QCOMPARE(shown.size(), std::size_t(1));
         QCOMPARE(shown[0].text, kLogQuestion);
         QVERIFY(!s.window->LogViewer());  // answered No
+    }
+
+    // A log that cannot be written is named; the import itself stands.
+    void aLogThatCannotBeWrittenIsReported() {
+        UserFolder folder;
+        folder.WriteOptions();
+        QVERIFY(QDir(folder.Path({})).mkdir(QStringLiteral("GEDERR.TXT")));
+        Started s;
+        const QString ged = folder.Path(QStringLiteral("persons.ged"));
+        WriteText(ged, "0 HEAD\r\n1 SOUR OTHER\r\n1 CHAR ANSI\r\n"
+                       "0 @I1@ INDI\r\n1 NAME John /Smith/\r\n1 SEX M\r\n"
+                       "0 @N1@ NOTE A record the import does not use\r\n0 TRLR\r\n");
+        SetNextDialogAction([](QDialog &dialog) {
+            dialog.findChild<QCheckBox *>(QStringLiteral("check105"))->setChecked(false);
+            dialog.accept();
+        });
+        s.window->OpenFile(ged.toStdString(), "Open File");
+        QCOMPARE(s.app.tree.RecordCount(), std::size_t(1));
+        const auto shown = MessageBoxSeam::TakeShown();
+        QCOMPARE(shown.size(), std::size_t(1));
+        QVERIFY2(shown[0].text.startsWith(QStringLiteral("Unable to write the file ")) &&
+                     shown[0].text.endsWith(QStringLiteral("GEDERR.TXT.")),
+                 qPrintable(shown[0].text));
+        QCOMPARE(shown[0].caption, QStringLiteral("Import GEDCOM file"));
+        QVERIFY(QFileInfo(folder.Path(QStringLiteral("GEDERR.TXT"))).isDir());
+        QVERIFY(!s.window->LogViewer());
     }
 
     void cancellingTheImportDialogKeepsTheTree() {

@@ -37,3 +37,8 @@ private:
 inline void Click(PreviewWindow &window, int id) {
     QTest::mouseClick(window.Button(id), Qt::LeftButton);
 }
+
+// Next while there is a next page; the last page has none, so Close.
+inline void NextOrClose(PreviewWindow &window) {
+    Click(window, window.Button(951)->isEnabled() ? 951 : 2);
+}

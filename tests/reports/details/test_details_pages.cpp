@@ -238,7 +238,7 @@ private slots:
         driver.steps.push_back([&](PreviewWindow &w) {
             CaptureDevice device;
             page = device.Replay(*job.ShownPage());
-            Click(w, 951);
+            NextOrClose(w);
         });
         QCOMPARE(RunReport(job, KindInfo(ReportKind::PersonDetails),
                            *registry.Find(ReportKind::PersonDetails),
@@ -282,7 +282,7 @@ private slots:
                 CaptureDevice device;
                 device.Replay(*job.ShownPage());
                 lines = device.Lines();
-                Click(w, 951);
+                NextOrClose(w);
             });
             QCOMPARE(RunReport(job, KindInfo(kind), *registry.Find(kind),
                                ReportInput{&t.tree, &t.options, &t.context},
@@ -395,7 +395,7 @@ private slots:
                 driver.steps.push_back([&](PreviewWindow &w) {
                     CaptureDevice device;
                     for (const DrawnText &d : device.Replay(*job.ShownPage())) page.push_back(d);
-                    Click(w, 951);
+                    NextOrClose(w);
                 });
             QCOMPARE(RunReport(job, KindInfo(ReportKind::FamilyDetails), entry,
                                ReportInput{&t.tree, &t.options, &t.context},
