@@ -16,6 +16,7 @@
 #include "dialogs/editing_context.h"
 #include "model/program_strings.h"
 #include "model/report_labels.h"
+#include "model/tree_history.h"
 #include "persist/tree_file.h"
 
 #include <QAction>
@@ -65,6 +66,7 @@ MainWindow::MainWindow(AppContext &app, const QStringList &arguments) : app_(app
     // The Help buttons of the dialogs open this window's help.
     SetHelpHandler([this](const QString &file, int context) { ShowHelpTopic(file, context); });
     InstallHelpKey(this);
+    SetUpHistory();
     SetUp(arguments);
 }
 
@@ -127,6 +129,9 @@ void MainWindow::SetUp(const QStringList &arguments) {
     buttonBar_->SetToolTipSource([this](int command) { return HintFor(command); });
     checkedZoomItem_ = CmZoom100;
     commands_->SetChecked(CmZoom100, true);
+    // The canvas makes its own steps: drags and placing.
+    connect(canvas_, &TreeView::treeChanged, this, &MainWindow::RecordStep);
+    ResetHistory();
     LayoutChildren();
 }
 
