@@ -1,0 +1,320 @@
+// Undo and Redo through the real commands: each kind of change done, undone
+// and redone on the sample tree, with the whole tree compared each time; the
+// changed flag; undo after saving, checked in the saved file.
+#include "app_fixture.h"
+
+#include "../model/tree_text.h"
+#include "app/button_bar.h"
+#include "app/command_ids.h"
+#include "app/command_table.h"
+#include "dialogs/notes_editor.h"
+#include "dialogs/select_record.h"
+#include "model/records.h"
+#include "model/tree_history.h"
+#include "treeview/tree_view.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QRadioButton>
+
+#include <functional>
+
+using namespace fixture;
+using tree_text::TreeText;
+
+namespace {
+
+void ChooseNext(const TreeRecord *record) {
+    SetNextDialogAction([record](QDialog &dialog) {
+        auto &select = static_cast<SelectRecordDialog &>(dialog);
+        auto *list = dialog.findChild<QListWidget *>(QStringLiteral("list162"));
+        QVERIFY(select.RowOf(record) >= 0);
+        list->setCurrentRow(select.RowOf(record));
+        select.accept();
+    });
+}
+
+void ClickButton(QDialog &dialog, int id) {
+    auto *button = dialog.findChild<QAbstractButton *>(QStringLiteral("button%1").arg(id));
+    QVERIFY2(button, qPrintable(QStringLiteral("no button %1").arg(id)));
+    button->click();
+}
+
+// The next data dialog gets a new text in one of its edits and OK.
+void AnswerEdit(int edit, const QString &text) {
+    SetNextDialogAction([=](QDialog &dialog) {
+        auto *line = dialog.findChild<QLineEdit *>(QStringLiteral("edit%1").arg(edit));
+        QVERIFY2(line, qPrintable(QStringLiteral("no edit %1").arg(edit)));
+        line->setText(text);
+        ClickButton(dialog, 1);
+    });
+}
+
+QString UndoText(MainWindow &window) { return window.Commands().Action(CmUndo)->text(); }
+QString RedoText(MainWindow &window) { return window.Commands().Action(CmRedo)->text(); }
+
+void Trigger(MainWindow &window, int command) { window.Commands().Action(command)->trigger(); }
+
+// Drags the box of family by the offset, as the user does with the mouse.
+void DragBox(TreeView &canvas, const Family &family, QPoint offset) {
+    const BoxRect &box = *family.boxRect;
+    const QPoint from = canvas.ToViewport(QPoint(box.left + 6, (box.top + box.bottom) / 2));
+    QTest::mousePress(canvas.viewport(), Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, from + offset, canvas.viewport()->mapToGlobal(from + offset),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(canvas.viewport(), &move);
+    QTest::mouseRelease(canvas.viewport(), Qt::LeftButton, {}, from + offset);
+}
+
+const QByteArray kSmallGedcom =
+    "0 HEAD\r\n1 SOUR OTHER\r\n1 CHAR ANSI\r\n"
+    "0 @I1@ INDI\r\n1 NAME John /Smith/\r\n1 SEX M\r\n"
+    "0 @I2@ INDI\r\n1 NAME Ann /Brown/\r\n1 SEX F\r\n"
+    "0 @F1@ FAM\r\n1 HUSB @I1@\r\n1 WIFE @I2@\r\n"
+    "0 TRLR\r\n";
+
+QByteArray Dump(const QString &tree) {
+    QProcess cli;
+    cli.start(QStringLiteral(TARVISH_DATA_DIR "/tarvish-cli"), {QStringLiteral("dump"), tree});
+    if (!cli.waitForFinished(30000) || cli.exitCode() != 0) return QByteArray("dump failed");
+    return cli.readAllStandardOutput();
+}
+
+}  // namespace
+
+class TestMainWindowUndo : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { QuietBoxes(); }
+    void cleanup() { ClearDialogActions(); }
+
+    void eachKindOfChangeIsUndoneAndRedone() {
+        struct Kind {
+            const char *name;
+            QString label;  // the step's name in the menu
+            std::function<void(Started &)> change;
+        };
+        const std::vector<Kind> kinds = {
+            {"edit person", QStringLiteral("Edit person P3"),
+             [](Started &s) {
+                 ChooseNext(s.app.tree.FindPerson(3));
+                 AnswerEdit(130, QStringLiteral("CHANGED"));
+                 Trigger(*s.window, CmEditPerson);
+             }},
+            {"edit family", QStringLiteral("Edit family F12"),
+             [](Started &s) {
+                 s.app.tree.ClearSelection();
+                 ChooseNext(s.app.tree.FindFamily(12));
+                 AnswerEdit(107, QStringLiteral("4 Apr 1890"));
+                 Trigger(*s.window, CmEditFamily);
+             }},
+            {"add person", QStringLiteral("Add person P%1"),
+             [](Started &s) {
+                 AnswerEdit(130, QStringLiteral("NEWCOMER"));
+                 Trigger(*s.window, CmAddPerson);
+             }},
+            {"person notes", QStringLiteral("Edit notes of P5"),
+             [](Started &s) {
+                 ChooseNext(s.app.tree.FindPerson(5));
+                 SetNextDialogAction([](QDialog &dialog) {
+                     dialog.findChild<QPlainTextEdit *>(QStringLiteral("edit101"))
+                         ->setPlainText(QStringLiteral("new notes"));
+                     ClickButton(dialog, 1);
+                 });
+                 Trigger(*s.window, CmPersonNotes);
+             }},
+            {"delete person", QStringLiteral("Delete person P4"),
+             [](Started &s) {
+                 ChooseNext(s.app.tree.FindPerson(4));
+                 Trigger(*s.window, CmDeletePerson);
+             }},
+            {"delete family", QStringLiteral("Delete family F2"),
+             [](Started &s) {
+                 s.app.tree.ClearSelection();
+                 s.app.tree.Select(s.app.tree.FindFamily(2));
+                 MessageBoxSeam::SetNextAnswer(PromptAnswer::Yes);
+                 Trigger(*s.window, CmDeleteFamily);
+             }},
+            {"drag of two boxes", QStringLiteral("Move 2 families"),
+             [](Started &s) {
+                 TreeView &canvas = *s.window->Canvas();
+                 Family *a = s.app.tree.FindFamily(1), *b = s.app.tree.FindFamily(2);
+                 canvas.ScrollToFamily(1);
+                 s.app.tree.ClearSelection();
+                 s.app.tree.Select(a);
+                 s.app.tree.Select(b);
+                 DragBox(canvas, *a, QPoint(40, 30));
+             }},
+        };
+        for (const Kind &kind : kinds) {
+            UserFolder folder;
+            folder.WriteOptions();
+            Started s({SamplePath()});
+            QVERIFY(s.started);
+            QVERIFY(!s.window->Commands().Action(CmUndo)->isEnabled());
+            QVERIFY(!s.window->Commands().Action(CmRedo)->isEnabled());
+            const std::string before = TreeText(s.app.tree);
+            const std::uint16_t nextPerson = s.app.tree.lastPersonCode.number + 1;
+            kind.change(s);
+            QVERIFY2(!HasPendingDialogAction(), kind.name);
+            const std::string after = TreeText(s.app.tree);
+            QVERIFY2(after != before, kind.name);
+            QVERIFY2(s.app.tree.isChanged, kind.name);
+            const QString label = kind.label.contains(u'%') ? kind.label.arg(nextPerson) : kind.label;
+            QCOMPARE(UndoText(*s.window), QStringLiteral("&Undo ") + label + QStringLiteral("\tCtrl+Z"));
+            QVERIFY2(s.window->Commands().Action(CmUndo)->isEnabled(), kind.name);
+
+            Trigger(*s.window, CmUndo);
+            QCOMPARE(TreeText(s.app.tree), before);
+            QVERIFY2(s.app.tree.CheckInvariants().empty(), kind.name);
+            QVERIFY2(!s.app.tree.isChanged, kind.name);
+            QVERIFY2(!s.window->Commands().Action(CmUndo)->isEnabled(), kind.name);
+            QCOMPARE(RedoText(*s.window), QStringLiteral("&Redo ") + label + QStringLiteral("\tCtrl+Y"));
+
+            Trigger(*s.window, CmRedo);
+            QCOMPARE(TreeText(s.app.tree), after);
+            QVERIFY2(s.app.tree.CheckInvariants().empty(), kind.name);
+            QVERIFY2(s.app.tree.isChanged, kind.name);
+            QVERIFY2(!s.window->Commands().Action(CmRedo)->isEnabled(), kind.name);
+        }
+    }
+
+    void importIntoTheOpenTreeIsOneStep() {
+        UserFolder folder;
+        folder.WriteOptions();
+        Started s({SamplePath()});
+        const std::string before = TreeText(s.app.tree);
+        const std::size_t records = s.app.tree.RecordCount();
+        const QString ged = folder.Path(QStringLiteral("Smith.ged"));
+        QFile file(ged);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(kSmallGedcom);
+        file.close();
+        SetNextFileName(ged);
+        SetNextDialogAction([](QDialog &dialog) {
+            dialog.findChild<QRadioButton *>(QStringLiteral("radio102"))->setChecked(true);
+            dialog.findChild<QCheckBox *>(QStringLiteral("check105"))->setChecked(false);
+            dialog.accept();
+        });
+        MessageBoxSeam::SetNextAnswer(PromptAnswer::No);
+        Trigger(*s.window, CmOpen);
+        ClearDialogActions();
+        QCOMPARE(s.app.tree.RecordCount(), records + 3);
+        const std::string after = TreeText(s.app.tree);
+        QCOMPARE(UndoText(*s.window), QStringLiteral("&Undo Import GEDCOM file\tCtrl+Z"));
+        Trigger(*s.window, CmUndo);
+        QCOMPARE(TreeText(s.app.tree), before);
+        // Nothing is left waiting to be placed.
+        QVERIFY(s.window->Canvas()->PlacementQueue().empty());
+        QCOMPARE(s.window->Canvas()->Mode(), CanvasMode::Idle);
+        Trigger(*s.window, CmRedo);
+        QCOMPARE(TreeText(s.app.tree), after);
+        QCOMPARE(s.window->Canvas()->PlacementQueue().size(), std::size_t(1));
+    }
+
+    void keysUndoAndRedo() {
+        UserFolder folder;
+        folder.WriteOptions();
+        Started s({SamplePath()});
+        const std::string before = TreeText(s.app.tree);
+        ChooseNext(s.app.tree.FindPerson(3));
+        AnswerEdit(130, QStringLiteral("KEYED"));
+        Trigger(*s.window, CmEditPerson);
+        const std::string after = TreeText(s.app.tree);
+        s.window->activateWindow();
+        s.window->setFocus();
+        QTest::keyClick(s.window.get(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(TreeText(s.app.tree), before);
+        QTest::keyClick(s.window.get(), Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(TreeText(s.app.tree), after);
+        QTest::keyClick(s.window.get(), Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(s.window.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(TreeText(s.app.tree), after);
+        // The button bar's buttons follow the commands.
+        BarButton *undo = s.window->Buttons()->ButtonFor(CmUndo);
+        BarButton *redo = s.window->Buttons()->ButtonFor(CmRedo);
+        QVERIFY(undo && redo);
+        QVERIFY(undo->isEnabled());
+        QVERIFY(!redo->isEnabled());
+        undo->click();
+        QTRY_COMPARE(TreeText(s.app.tree), before);
+        QVERIFY(!undo->isEnabled());
+        QVERIFY(redo->isEnabled());
+    }
+
+    void newChangeDropsRedoAndOpenEmptiesHistory() {
+        UserFolder folder;
+        folder.WriteOptions();
+        Started s({SamplePath()});
+        ChooseNext(s.app.tree.FindPerson(3));
+        AnswerEdit(130, QStringLiteral("FIRST"));
+        Trigger(*s.window, CmEditPerson);
+        Trigger(*s.window, CmUndo);
+        QVERIFY(s.window->Commands().Action(CmRedo)->isEnabled());
+        ChooseNext(s.app.tree.FindPerson(5));
+        AnswerEdit(130, QStringLiteral("SECOND"));
+        Trigger(*s.window, CmEditPerson);
+        QVERIFY(!s.window->Commands().Action(CmRedo)->isEnabled());
+        QCOMPARE(RedoText(*s.window), QStringLiteral("&Redo\tCtrl+Y"));
+        QCOMPARE(s.window->History().StepCount(), std::size_t(1));
+        // A cancelled dialog is no step.
+        ChooseNext(s.app.tree.FindPerson(6));
+        SetNextDialogAction([](QDialog &dialog) { ClickButton(dialog, 2); });
+        Trigger(*s.window, CmEditPerson);
+        QCOMPARE(s.window->History().StepCount(), std::size_t(1));
+        // Opening a tree starts the history again (the change is given up).
+        MessageBoxSeam::SetNextAnswer(PromptAnswer::No);
+        s.window->OpenFile(SamplePath().toStdString(), "Open File");
+        QVERIFY(!s.window->Commands().Action(CmUndo)->isEnabled());
+        QCOMPARE(s.window->History().StepCount(), std::size_t(0));
+        Trigger(*s.window, CmNew);
+        QVERIFY(!s.window->Commands().Action(CmUndo)->isEnabled());
+    }
+
+    void undoAfterSaveGivesBackTheSavedFile() {
+        UserFolder folder;
+        folder.WriteOptions();
+        const QString original = folder.Path(QStringLiteral("tree.tre"));
+        QVERIFY(QFile::copy(SamplePath(), original));
+        QFile::setPermissions(original, QFile::ReadOwner | QFile::WriteOwner);
+        const QByteArray originalDump = Dump(original);
+        QVERIFY(originalDump.startsWith('{'));
+        Started s({original});
+        // Two changes, saved; then both undone and saved under another name.
+        ChooseNext(s.app.tree.FindPerson(3));
+        AnswerEdit(130, QStringLiteral("SAVED"));
+        Trigger(*s.window, CmEditPerson);
+        ChooseNext(s.app.tree.FindPerson(4));
+        Trigger(*s.window, CmDeletePerson);
+        Trigger(*s.window, CmSave);
+        QVERIFY(!s.app.tree.isChanged);
+        const QByteArray changedDump = Dump(original);
+        QVERIFY(changedDump != originalDump);
+        Trigger(*s.window, CmUndo);
+        QVERIFY(s.app.tree.isChanged);
+        Trigger(*s.window, CmRedo);
+        QVERIFY2(!s.app.tree.isChanged, "back at the saved state");
+        Trigger(*s.window, CmUndo);
+        Trigger(*s.window, CmUndo);
+        const QString undone = folder.Path(QStringLiteral("undone.tre"));
+        SetNextFileName(undone);
+        Trigger(*s.window, CmSaveAs);
+        QCOMPARE(Dump(undone), originalDump);
+        // And forward again to the first save's tree.
+        Trigger(*s.window, CmRedo);
+        Trigger(*s.window, CmRedo);
+        const QString redone = folder.Path(QStringLiteral("redone.tre"));
+        SetNextFileName(redone);
+        Trigger(*s.window, CmSaveAs);
+        QCOMPARE(Dump(redone), changedDump);
+    }
+};
+
+QTEST_MAIN(TestMainWindowUndo)
+#include "test_main_window_undo.moc"
