@@ -11,11 +11,18 @@
 #include "dialogs/select_record.h"
 #include "model/records.h"
 #include "model/tree_history.h"
+#include "objects/attached_object.h"
+#include "objects/objects_dialog.h"
+#include "objects/object_copies.h"
 #include "treeview/tree_view.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QImage>
+#include <QPushButton>
+#include <QUrl>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -69,6 +76,26 @@ void DragBox(TreeView &canvas, const Family &family, QPoint offset) {
                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(canvas.viewport(), &move);
     QTest::mouseRelease(canvas.viewport(), Qt::LeftButton, {}, from + offset);
+}
+
+// Answers the next Objects dialog by inserting an embedded picture.
+void InsertPicture(const QString &png) {
+    SetNextDialogAction([png](QDialog &dialog) {
+        QVERIFY(dynamic_cast<ObjectsDialog *>(&dialog));
+        SetNextDialogAction([](QDialog &chooser) {
+            auto *classes = chooser.findChild<QListWidget *>(QStringLiteral("list101"));
+            const auto found = classes->findItems(QStringLiteral("PNG image"), Qt::MatchExactly);
+            QVERIFY(!found.isEmpty());
+            classes->setCurrentItem(found[0]);
+            chooser.findChild<QPushButton *>(QStringLiteral("button1"))->click();
+        });
+        SetNextDialogAction([png](QDialog &d) {
+            static_cast<QFileDialog &>(d).selectFile(png);
+            d.accept();
+        });
+        dialog.findChild<QAbstractButton *>(QStringLiteral("button345"))->click();
+        dialog.findChild<QAbstractButton *>(QStringLiteral("button333"))->click();
+    });
 }
 
 const QByteArray kSmallGedcom =
@@ -275,6 +302,52 @@ private slots:
         QCOMPARE(s.window->History().StepCount(), std::size_t(0));
         Trigger(*s.window, CmNew);
         QVERIFY(!s.window->Commands().Action(CmUndo)->isEnabled());
+    }
+
+    // Saving moves every object list into the new file and empties the
+    // scratch file; the lists the steps hold must follow.
+    void objectsThroughSavesUndoAndRedo() {
+        SetUrlOpener([](const QUrl &) { return true; });
+        UserFolder folder;
+        folder.WriteOptions();
+        const QString original = folder.Path(QStringLiteral("tree.tre"));
+        QVERIFY(QFile::copy(SamplePath(), original));
+        QFile::setPermissions(original, QFile::ReadOwner | QFile::WriteOwner);
+        const QByteArray none = Dump(original);
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        const QString png = folder.Path(QStringLiteral("one.png"));
+        QVERIFY(image.save(png, "PNG"));
+        Started s({original});
+        ChooseNext(s.app.tree.FindPerson(3));
+        InsertPicture(png);
+        Trigger(*s.window, CmPersonObjects);
+        QVERIFY(!HasPendingDialogAction());
+        QCOMPARE(UndoText(*s.window), QStringLiteral("&Undo Edit objects of P3\tCtrl+Z"));
+        Trigger(*s.window, CmSave);
+        const QByteArray one = Dump(original);
+        QVERIFY(one != none);
+        QVERIFY(one.contains("one.png"));
+        ChooseNext(s.app.tree.FindPerson(3));
+        InsertPicture(png);
+        Trigger(*s.window, CmPersonObjects);
+        const QString twoFile = folder.Path(QStringLiteral("two.tre"));
+        SetNextFileName(twoFile);
+        Trigger(*s.window, CmSaveAs);
+        const QByteArray two = Dump(twoFile);
+        QVERIFY(two != one);
+        // Back one step and two, saved each time; then forward again.
+        const std::vector<std::pair<int, const QByteArray *>> moves = {
+            {CmUndo, &one}, {CmUndo, &none}, {CmRedo, &one}, {CmRedo, &two}, {CmUndo, &one}};
+        int n = 0;
+        for (const auto &[command, expected] : moves) {
+            Trigger(*s.window, command);
+            const QString file = folder.Path(QStringLiteral("step%1.tre").arg(++n));
+            SetNextFileName(file);
+            Trigger(*s.window, CmSaveAs);
+            QVERIFY2(Dump(file) == *expected, qPrintable(QStringLiteral("move %1").arg(n)));
+        }
+        SetUrlOpener(nullptr);
     }
 
     void undoAfterSaveGivesBackTheSavedFile() {
