@@ -98,6 +98,20 @@ void InsertPicture(const QString &png) {
     });
 }
 
+// In the family dialog on F1: the first entry of a list (0: none) and a
+// remove button, the break-link question answered, OK.
+void RemoveInFamilyDialog(Started &s, int list, int button, PromptAnswer answer) {
+    s.app.tree.ClearSelection();
+    ChooseNext(s.app.tree.FindFamily(1));
+    SetNextDialogAction([=](QDialog &dialog) {
+        if (list) dialog.findChild<QListWidget *>(QStringLiteral("list%1").arg(list))->setCurrentRow(0);
+        MessageBoxSeam::SetNextAnswer(answer);
+        ClickButton(dialog, button);
+        ClickButton(dialog, 1);
+    });
+    Trigger(*s.window, CmEditFamily);
+}
+
 const QByteArray kSmallGedcom =
     "0 HEAD\r\n1 SOUR OTHER\r\n1 CHAR ANSI\r\n"
     "0 @I1@ INDI\r\n1 NAME John /Smith/\r\n1 SEX M\r\n"
@@ -167,6 +181,20 @@ private slots:
                  s.app.tree.Select(s.app.tree.FindFamily(2));
                  MessageBoxSeam::SetNextAnswer(PromptAnswer::Yes);
                  Trigger(*s.window, CmDeleteFamily);
+             }},
+            {"unlink a child in the family dialog", QStringLiteral("Edit family F1"),
+             [](Started &s) { RemoveInFamilyDialog(s, 112, 181, PromptAnswer::No); }},
+            {"unlink and delete a child in the family dialog", QStringLiteral("Edit family F1"),
+             [](Started &s) { RemoveInFamilyDialog(s, 112, 181, PromptAnswer::Yes); }},
+            {"unlink the father in the family dialog", QStringLiteral("Edit family F1"),
+             [](Started &s) { RemoveInFamilyDialog(s, 0, 111, PromptAnswer::No); }},
+            {"startup family", QStringLiteral("Change startup family"),
+             [](Started &s) {
+                 SetNextDialogAction([](QDialog &dialog) {
+                     ClickButton(dialog, 332);
+                     ClickButton(dialog, 1);
+                 });
+                 Trigger(*s.window, CmStartupFamily);
              }},
             {"drag of two boxes", QStringLiteral("Move 2 families"),
              [](Started &s) {
@@ -243,6 +271,37 @@ private slots:
         Trigger(*s.window, CmRedo);
         QCOMPARE(TreeText(s.app.tree), after);
         QCOMPARE(s.window->Canvas()->PlacementQueue().size(), std::size_t(1));
+    }
+
+    // A new family is one step, its placing click another.
+    void placingIsAStep() {
+        UserFolder folder;
+        folder.WriteOptions();
+        Started s({SamplePath()});
+        const std::string before = TreeText(s.app.tree);
+        SetNextDialogAction([](QDialog &dialog) {
+            dialog.findChild<QLineEdit *>(QStringLiteral("edit107"))->setText(QStringLiteral("1 Jan 1900"));
+            ClickButton(dialog, 1);
+        });
+        Trigger(*s.window, CmAddFamily);
+        const std::uint16_t added = s.app.tree.lastFamilyCode.number;
+        TreeView &canvas = *s.window->Canvas();
+        QCOMPARE(canvas.Mode(), CanvasMode::Placing);
+        const std::string unplaced = TreeText(s.app.tree);
+        QTest::mouseClick(canvas.viewport(), Qt::LeftButton, {}, QPoint(30, 30));
+        QVERIFY(s.app.tree.FindFamily(added)->boxRect);
+        const std::string placed = TreeText(s.app.tree);
+        QCOMPARE(UndoText(*s.window), QStringLiteral("&Undo Place family F%1\tCtrl+Z").arg(added));
+        Trigger(*s.window, CmUndo);
+        QCOMPARE(TreeText(s.app.tree), unplaced);
+        QCOMPARE(canvas.Mode(), CanvasMode::Placing);
+        Trigger(*s.window, CmUndo);
+        QCOMPARE(TreeText(s.app.tree), before);
+        QCOMPARE(canvas.Mode(), CanvasMode::Idle);
+        Trigger(*s.window, CmRedo);
+        Trigger(*s.window, CmRedo);
+        QCOMPARE(TreeText(s.app.tree), placed);
+        QCOMPARE(canvas.Mode(), CanvasMode::Idle);
     }
 
     void keysUndoAndRedo() {
