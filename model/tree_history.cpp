@@ -345,7 +345,9 @@ void TreeHistory::Apply(FamilyTree &tree, const Step &step, bool forward) {
         if (!record) continue;
         image->WriteTo(*record, tree);
         Current(change.code) = image;
-        if (record->IsFamily() && static_cast<Family *>(record)->boxRect)
+        // The boxes the step moved, placed or brought back become the selection.
+        const ImagePtr &other = forward ? change.before : change.after;
+        if (record->IsFamily() && image->boxRect && (!other || other->boxRect != image->boxRect))
             touched.push_back(static_cast<Family *>(record));
     }
     const TreeState &state = forward ? step.after : step.before;

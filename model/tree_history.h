@@ -43,8 +43,8 @@ public:
     const std::string &UndoLabel() const;
     const std::string &RedoLabel() const;
     // One step back or forward; false when there is none. The tree's
-    // changed flag follows the saved state; families of the step that have
-    // a box become the selection.
+    // changed flag follows the saved state; boxes the step moved or brought
+    // back become the selection, otherwise it stays.
     bool Undo(FamilyTree &tree);
     bool Redo(FamilyTree &tree);
     // The file now holds the tree as it is.

@@ -78,6 +78,26 @@ TEST_F(HistoryTest, UndoAndRedoOfLinksCreatesAndDeletes) {
     EXPECT_TRUE(tree.isChanged);
 }
 
+TEST_F(HistoryTest, MovedBoxesBecomeTheSelection) {
+    Family *a = NewFamily(NewPerson(1, "A"), nullptr);
+    Family *b = NewFamily(NewPerson(1, "B"), nullptr);
+    Family *c = NewFamily(NewPerson(1, "C"), nullptr);
+    for (Family *f : {a, b, c}) f->boxRect = BoxRect{0, 0, 50, 20};
+    history.Reset(tree);
+    a->boxRect = BoxRect{100, 0, 150, 20};
+    b->boxRect = BoxRect{100, 50, 150, 70};
+    history.Record(tree, "move");
+    tree.ClearSelection();
+    tree.Select(c);
+    tree.FindPerson(3)->notes = "no box moves";
+    history.Record(tree, "notes");
+    history.Undo(tree);
+    EXPECT_EQ(tree.selection, std::vector<Family *>{c}) << "a step without box changes keeps it";
+    history.Undo(tree);
+    EXPECT_EQ(tree.selection, (std::vector<Family *>{a, b}));
+    EXPECT_TRUE(a->isSelected && b->isSelected && !c->isSelected);
+}
+
 TEST_F(HistoryTest, ChangedFlagFollowsTheSavedState) {
     Person *p = NewPerson(1, "A");
     history.Reset(tree);
