@@ -117,6 +117,12 @@ bool MainWindow::SaveTreeKeepingHistory(const std::string &target, bool *exportG
         auto it = current.find({code.kind, code.number});
         const bool isCurrent = it != current.end() && it->second.position == location.position &&
                                it->second.inScratch == location.inScratch;
+        if (!isCurrent && !location.hasObjects) {
+            // An empty list needs no place: a record without one gets a new empty list.
+            location.position = -1;
+            location.inScratch = false;
+            return;
+        }
         kept.push_back({&location, code, isCurrent, {}});
         if (isCurrent) return;
         Person probe;
