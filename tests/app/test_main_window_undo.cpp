@@ -9,6 +9,7 @@
 #include "app/command_table.h"
 #include "dialogs/notes_editor.h"
 #include "dialogs/select_record.h"
+#include "model/date_value.h"
 #include "model/records.h"
 #include "model/tree_history.h"
 #include "objects/attached_object.h"
@@ -147,6 +148,24 @@ private slots:
                  ChooseNext(s.app.tree.FindPerson(3));
                  AnswerEdit(130, QStringLiteral("CHANGED"));
                  Trigger(*s.window, CmEditPerson);
+             }},
+            {"family dialog opened from the person dialog", QStringLiteral("Edit person P11"),
+             [](Started &s) {
+                 ChooseNext(s.app.tree.FindPerson(11));
+                 SetNextDialogAction([](QDialog &person) {
+                     person.findChild<QLineEdit *>(QStringLiteral("edit130"))->setText(QStringLiteral("OUTER"));
+                     // The marriage's own dialog, on top: a new marriage date, OK.
+                     AnswerEdit(107, QStringLiteral("2 Feb 1897"));
+                     person.findChild<QListWidget *>(QStringLiteral("list154"))->setCurrentRow(0);
+                     ClickButton(person, 187);
+                     ClickButton(person, 1);
+                 });
+                 const std::int32_t married = s.app.tree.FindFamily(6)->marriage.date->DayNumber;
+                 Trigger(*s.window, CmEditPerson);
+                 // Both records changed, in the one step.
+                 QCOMPARE(s.window->History().StepCount(), std::size_t(1));
+                 QCOMPARE(s.app.tree.FindPerson(11)->surname, std::string("OUTER"));
+                 QVERIFY(s.app.tree.FindFamily(6)->marriage.date->DayNumber != married);
              }},
             {"edit family", QStringLiteral("Edit family F12"),
              [](Started &s) {
