@@ -206,9 +206,23 @@ bool MainWindow::OpenDataDialog(const QString &caption, const std::function<void
                    caption, PromptIcon::Exclamation, PromptButtons::Ok, PromptAnswer::Ok);
         return false;
     }
+    // From a search results list, each record's dialog is a step of its own.
+    const bool ownStep = listSession_ && dataDialogCount_ == 0;
+    bool wasChanged = false;
+    if (ownStep) {
+        history_->Absorb(app_.tree);
+        wasChanged = app_.tree.isChanged;
+        app_.tree.isChanged = false;
+    }
     ++dataDialogCount_;
     run();
     --dataDialogCount_;
+    if (ownStep) {
+        const bool marked = app_.tree.isChanged;
+        app_.tree.isChanged = wasChanged || marked;
+        if (marked) RecordStep(QStringLiteral("Edit from search results"));
+        else history_->Absorb(app_.tree);
+    }
     return true;
 }
 

@@ -156,6 +156,8 @@ private:
     QString pendingLabel_;
     // The history started again or met the saved state during this command.
     bool historyRestarted_ = false;
+    // A search results list is open: its edits are steps one by one.
+    bool listSession_ = false;
     std::array<QMenu *, 6> menus_{};
     QWidget *frame_ = nullptr;
     ButtonBar *buttonBar_ = nullptr;

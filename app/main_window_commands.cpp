@@ -79,14 +79,18 @@ void MainWindow::DispatchCommand(int command) {
     case CmGoToFamily: GoToFamilyCommand(); break;
     case CmTextSearch:
         pendingLabel_ = QStringLiteral("Edit from search results");
+        listSession_ = true;
         if (RunTextSearch(this, *editing_)) AfterEditing();
+        listSession_ = false;
         break;
     case CmPeopleInLimbo:
     case CmDateErrors:
         pendingLabel_ = QStringLiteral("Edit from search results");
+        listSession_ = true;
         // Records edited from the list may have made families that need boxes.
         ShowSearchResults(this, command == CmDateErrors ? ResultsMode::DateErrors : ResultsMode::PeopleInLimbo,
                           *editing_);
+        listSession_ = false;
         AfterEditing();
         break;
     case CmDateErrorSetup: DateErrorSetup(this, app_.options.tree.dateErrors); break;

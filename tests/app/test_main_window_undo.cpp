@@ -323,6 +323,46 @@ private slots:
         QCOMPARE(canvas.Mode(), CanvasMode::Idle);
     }
 
+    // Each record edited from a search results list is a step of its own.
+    void editsFromTheLimboListAreStepsOneByOne() {
+        UserFolder folder;
+        folder.WriteOptions();
+        Started s({SamplePath()});
+        Person *lonely = s.app.tree.AddPerson();
+        lonely->SetNames("LONELY", "Lena");
+        std::vector<std::string> states{TreeText(s.app.tree)};
+        SetNextDialogAction([&](QDialog &list) {
+            auto *lines = list.findChild<QListWidget *>(QStringLiteral("list330"));
+            QCOMPARE(lines->count(), 1);
+            for (const char *surname : {"FIRST", "SECOND"}) {
+                lines->setCurrentRow(0);
+                SetNextDialogAction([&, surname](QDialog &person) {
+                    person.findChild<QLineEdit *>(QStringLiteral("edit130"))->setText(QLatin1String(surname));
+                    ClickButton(person, 1);
+                });
+                ClickButton(list, 334);
+                states.push_back(TreeText(s.app.tree));
+            }
+            // Looked at and cancelled: no step.
+            lines->setCurrentRow(0);
+            SetNextDialogAction([](QDialog &person) { ClickButton(person, 2); });
+            ClickButton(list, 334);
+            ClickButton(list, 333);
+        });
+        Trigger(*s.window, CmPeopleInLimbo);
+        QVERIFY(!HasPendingDialogAction());
+        QCOMPARE(lonely->surname, std::string("SECOND"));
+        QCOMPARE(s.window->History().StepCount(), std::size_t(2));
+        QCOMPARE(UndoText(*s.window), QStringLiteral("&Undo Edit from search results\tCtrl+Z"));
+        Trigger(*s.window, CmUndo);
+        QCOMPARE(TreeText(s.app.tree), states[1]);
+        Trigger(*s.window, CmUndo);
+        QCOMPARE(TreeText(s.app.tree), states[0]);
+        Trigger(*s.window, CmRedo);
+        Trigger(*s.window, CmRedo);
+        QCOMPARE(TreeText(s.app.tree), states[2]);
+    }
+
     void keysUndoAndRedo() {
         UserFolder folder;
         folder.WriteOptions();
