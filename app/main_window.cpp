@@ -270,6 +270,8 @@ QString MainWindow::HintFor(int command) const {
     if (command == CmSnapToGrid)
         return commands_->Action(CmSnapToGrid)->isChecked() ? QStringLiteral("Snap-to grid OFF")
                                                              : QStringLiteral("Snap-to grid ON");
+    // Undo and Redo name the step they take.
+    if (command == CmUndo || command == CmRedo) return commands_->Action(command)->statusTip();
     const CommandInfo *info = CommandTable::Find(command);
     return info ? QString::fromLatin1(info->hint) : QString();
 }

@@ -387,6 +387,8 @@ private slots:
         QVERIFY(undo && redo);
         QVERIFY(undo->isEnabled());
         QVERIFY(!redo->isEnabled());
+        QCOMPARE(undo->toolTip(), QStringLiteral("Undo Edit person P3"));
+        QCOMPARE(s.window->HintFor(CmUndo), QStringLiteral("Undo Edit person P3"));
         undo->click();
         QTRY_COMPARE(TreeText(s.app.tree), before);
         QVERIFY(!undo->isEnabled());
