@@ -207,6 +207,21 @@ private slots:
              [](Started &s) { RemoveInFamilyDialog(s, 112, 181, PromptAnswer::Yes); }},
             {"unlink the father in the family dialog", QStringLiteral("Edit family F1"),
              [](Started &s) { RemoveInFamilyDialog(s, 0, 111, PromptAnswer::No); }},
+            {"identify a child of another family in the family dialog", QStringLiteral("Edit family F12"),
+             [](Started &s) {
+                 s.app.tree.ClearSelection();
+                 Person *child = s.app.tree.FindPerson(37);
+                 QVERIFY(child->parentFamily && child->parentFamily->code.number != 12);
+                 ChooseNext(s.app.tree.FindFamily(12));
+                 SetNextDialogAction([child](QDialog &dialog) {
+                     ChooseNext(child);
+                     MessageBoxSeam::SetNextAnswer(PromptAnswer::Yes);  // from its other family
+                     ClickButton(dialog, 189);
+                     ClickButton(dialog, 1);
+                 });
+                 Trigger(*s.window, CmEditFamily);
+                 QCOMPARE(int(child->parentFamily->code.number), 12);
+             }},
             {"startup family", QStringLiteral("Change startup family"),
              [](Started &s) {
                  SetNextDialogAction([](QDialog &dialog) {
