@@ -11,12 +11,13 @@
 
 namespace {
 
-const std::array<ButtonEntry, 18> kEntries = {{
+const std::array<ButtonEntry, 21> kEntries = {{
     {CmOpen, 351}, {CmSave, 352}, {0, 0}, {CmPrint, 357}, {0, 0},
     {CmEditPerson, 365}, {CmEditFamily, 354}, {0, 0},
     {CmTextSearch, 362}, {CmGoToFamily, 364}, {CmTimeline, 363}, {0, 0},
     {CmZoomIn, 353}, {CmZoomOut, 356}, {0, 0}, {CmSnapToGrid, 366}, {0, 0},
-    {CmHelpContents, 350},
+    {CmHelpContents, 350}, {0, 0},
+    {CmUndo, 367}, {CmRedo, 368},
 }};
 
 constexpr int kButtonStep = 31, kSeparatorStep = 16;
@@ -77,7 +78,7 @@ void BarButton::paintEvent(QPaintEvent *) {
     p.drawImage(0, 0, Face());
 }
 
-const std::array<ButtonEntry, 18> &ButtonBar::Entries() { return kEntries; }
+const std::array<ButtonEntry, 21> &ButtonBar::Entries() { return kEntries; }
 
 ButtonBar::ButtonBar(QWidget *mainWindow, const CommandTable &commands, HintCallback hint,
                      QWidget *parent)

@@ -45,7 +45,7 @@ class ButtonBar : public QWidget {
 public:
     static constexpr int kHeight = 22;
     static constexpr int kButtonWidth = 32, kButtonHeight = 20;
-    static const std::array<ButtonEntry, 18> &Entries();
+    static const std::array<ButtonEntry, 21> &Entries();
 
     ButtonBar(QWidget *mainWindow, const CommandTable &commands, HintCallback hint, QWidget *parent);
     BarButton *ButtonFor(int command) const;

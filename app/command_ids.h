@@ -13,5 +13,5 @@ enum CommandId : int {
     CmHelpSearch = 240, CmTimeline = 241, CmSelectAll = 242, CmSnapToGrid = 244,
     CmZoom100 = 250, CmZoom50 = 251, CmZoom25 = 252, CmZoom10 = 253, CmZoomOther = 259,
     CmZoomIn = 260, CmZoomOut = 261, CmStatistics = 270, CmDateErrors = 271,
-    CmOnThisDay = 272, CmDateErrorSetup = 273, CmRelationship = 274,
+    CmOnThisDay = 272, CmDateErrorSetup = 273, CmRelationship = 274, CmUndo = 280, CmRedo = 281,
 };

@@ -22,7 +22,9 @@ const std::vector<CommandInfo> kCommands = {
     {CmPrintSetup, File, "P&rint setup...", "", "", false},
     {CmExit, File, "E&xit\tAlt+F4", "Alt+F4", "", true},
 
-    {CmAddPerson, Edit, "&Add new person...\tCtrl+F5", "Ctrl+F5", "", false},
+    {CmUndo, Edit, "&Undo\tCtrl+Z", "Ctrl+Z", "Undo", false},
+    {CmRedo, Edit, "&Redo\tCtrl+Y", "Ctrl+Y", "Redo", false, "Ctrl+Shift+Z"},
+    {CmAddPerson, Edit, "&Add new person...\tCtrl+F5", "Ctrl+F5", "", true},
     {CmAddFamily, Edit, "Add &new family...\tCtrl+F6", "Ctrl+F6", "", false},
     {CmEditPerson, Edit, "Edit &person...\tF5", "F5", "Edit person", true},
     {CmEditFamily, Edit, "Edit &family...\tF6", "F6", "Edit family", false},
@@ -78,7 +80,7 @@ const int kBuilt[] = {
     CmPreferences, CmStartupFile, CmFonts, CmPageSetup, CmPrint, CmPrintPreview,
     CmTextSearch, CmPeopleInLimbo, CmOnThisDay, CmDateErrors, CmStatistics, CmRelationship, CmDateErrorSetup,
     CmHelpContents, CmHelpSearch, CmUsingHelp, CmGettingStarted, CmDialogButtons, CmKeyboard,
-    CmAbout, CmOtherProducts,
+    CmAbout, CmOtherProducts, CmUndo, CmRedo,
 };
 
 const int kCheckable[] = {CmZoom100, CmZoom50, CmZoom25, CmZoom10, CmZoomOther, CmTimeline,
@@ -111,7 +113,9 @@ void CommandTable::Build(QObject *owner) {
         auto *action = new QAction(QString::fromLatin1(info.text), owner);
         action->setObjectName(QStringLiteral("command%1").arg(info.id));
         if (*info.key) {
-            action->setShortcut(QKeySequence(QString::fromLatin1(info.key)));
+            QList<QKeySequence> keys{QKeySequence(QString::fromLatin1(info.key))};
+            if (*info.otherKey) keys.append(QKeySequence(QString::fromLatin1(info.otherKey)));
+            action->setShortcuts(keys);
             // The accelerators work wherever the main window has the focus.
             action->setShortcutContext(Qt::WindowShortcut);
         }

@@ -20,6 +20,7 @@ struct CommandInfo {
     const char *key;   // the accelerator, "" for none
     const char *hint;  // the button's status-bar hint, "" for none
     bool separatorBefore;
+    const char *otherKey = "";  // a second accelerator, "" for none
 };
 
 inline constexpr int kMenuCount = 6;

@@ -16,6 +16,7 @@
 #include "dialogs/editing_context.h"
 #include "model/program_strings.h"
 #include "model/report_labels.h"
+#include "model/tree_history.h"
 #include "persist/tree_file.h"
 
 #include <QAction>
@@ -65,6 +66,7 @@ MainWindow::MainWindow(AppContext &app, const QStringList &arguments) : app_(app
     // The Help buttons of the dialogs open this window's help.
     SetHelpHandler([this](const QString &file, int context) { ShowHelpTopic(file, context); });
     InstallHelpKey(this);
+    SetUpHistory();
     SetUp(arguments);
 }
 
@@ -127,6 +129,9 @@ void MainWindow::SetUp(const QStringList &arguments) {
     buttonBar_->SetToolTipSource([this](int command) { return HintFor(command); });
     checkedZoomItem_ = CmZoom100;
     commands_->SetChecked(CmZoom100, true);
+    // The canvas makes its own steps: drags and placing.
+    connect(canvas_, &TreeView::treeChanged, this, &MainWindow::RecordStep);
+    ResetHistory();
     LayoutChildren();
 }
 
@@ -201,9 +206,23 @@ bool MainWindow::OpenDataDialog(const QString &caption, const std::function<void
                    caption, PromptIcon::Exclamation, PromptButtons::Ok, PromptAnswer::Ok);
         return false;
     }
+    // From a search results list, each record's dialog is a step of its own.
+    const bool ownStep = listSession_ && dataDialogCount_ == 0;
+    bool wasChanged = false;
+    if (ownStep) {
+        history_->Absorb(app_.tree);
+        wasChanged = app_.tree.isChanged;
+        app_.tree.isChanged = false;
+    }
     ++dataDialogCount_;
     run();
     --dataDialogCount_;
+    if (ownStep) {
+        const bool marked = app_.tree.isChanged;
+        app_.tree.isChanged = wasChanged || marked;
+        if (marked) RecordStep(QStringLiteral("Edit from search results"));
+        else history_->Absorb(app_.tree);
+    }
     return true;
 }
 
@@ -251,6 +270,8 @@ QString MainWindow::HintFor(int command) const {
     if (command == CmSnapToGrid)
         return commands_->Action(CmSnapToGrid)->isChecked() ? QStringLiteral("Snap-to grid OFF")
                                                              : QStringLiteral("Snap-to grid ON");
+    // Undo and Redo name the step they take.
+    if (command == CmUndo || command == CmRedo) return commands_->Action(command)->statusTip();
     const CommandInfo *info = CommandTable::Find(command);
     return info ? QString::fromLatin1(info->hint) : QString();
 }

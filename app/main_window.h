@@ -23,6 +23,7 @@ class TextViewer;
 class TimelineItemList;
 class TimelineWindow;
 class TreeFiles;
+class TreeHistory;
 class TreeRecord;
 class Family;
 struct EditingContext;
@@ -84,6 +85,9 @@ public:
     TimelineWindow *Timeline() const { return timeline_; }
     const TimelineItemList &TimelineItems() const { return *timelineItems_; }
     bool TimelineVisible() const { return timelineVisible_; }
+    TreeHistory &History() { return *history_; }
+    // Makes the tree's changes since the last step one undoable step.
+    void RecordStep(const QString &label);
 
 protected:
     bool event(QEvent *event) override;
@@ -113,6 +117,16 @@ private:
     void ObjectsCommand(int kind);
     void EditObjectsOf(QWidget *owner, TreeRecord &record, const QString &title);
     void StartupFamilyCommand();
+    void UndoCommand(bool redo);
+    void SetUpHistory();
+    // The history starts again from the tree as it is (open, new, revert).
+    void ResetHistory();
+    void UpdateUndoCommands();
+    // The label a command's step gets when the command names none.
+    QString StepLabel(int command) const;
+    // Saves the tree file; saving moves every object list, and the lists
+    // the history still holds follow them.
+    bool SaveTreeKeepingHistory(const std::string &target, bool *exportGedcom);
     // After a data dialog opened from here: menus, layout, placing.
     void AfterEditing();
     void CustomZoomCommand();
@@ -137,6 +151,13 @@ private:
     std::unique_ptr<CommandTable> commands_;
     std::unique_ptr<TreeFiles> files_;
     std::unique_ptr<EditingContext> editing_;
+    std::unique_ptr<TreeHistory> history_;
+    // Set by a command that knows what its step is called.
+    QString pendingLabel_;
+    // The history started again or met the saved state during this command.
+    bool historyRestarted_ = false;
+    // A search results list is open: its edits are steps one by one.
+    bool listSession_ = false;
     std::array<QMenu *, 6> menus_{};
     QWidget *frame_ = nullptr;
     ButtonBar *buttonBar_ = nullptr;

@@ -12,6 +12,7 @@
 #include "app/preferences_dialog.h"
 #include "app/small_windows.h"
 #include "app/status_bar.h"
+#include "model/tree_history.h"
 #include "dialogs/select_record.h"
 #include "model/records.h"
 #include "printing/file_name_dialog.h"
@@ -23,6 +24,7 @@
 
 #include <QAction>
 
+#include <algorithm>
 #include <cmath>
 
 void MainWindow::DispatchCommand(int command) {
@@ -30,7 +32,21 @@ void MainWindow::DispatchCommand(int command) {
     const CommandInfo *info = CommandTable::Find(command);
     if (busy_ && !(info && info->menu == 5)) return;
     if (!commands_->IsBuilt(command)) return;
+    pendingLabel_.clear();
+    // A change made outside any command does not join this command's step.
+    history_->Absorb(app_.tree);
+    // What the command marks as a change is its step; a side effect it does
+    // not mark (a box laid out again after Cancel) is none.
+    // The file commands ask about unsaved changes, so they see the flag as it is.
+    static constexpr int kNotStepping[] = {CmUndo, CmRedo, CmNew, CmOpen, CmSave, CmSaveAs, CmExit};
+    const bool stepping =
+        std::find(std::begin(kNotStepping), std::end(kNotStepping), command) == std::end(kNotStepping);
+    const bool wasChanged = app_.tree.isChanged;
+    if (stepping) app_.tree.isChanged = false;
+    historyRestarted_ = false;
     switch (command) {
+    case CmUndo: UndoCommand(false); break;
+    case CmRedo: UndoCommand(true); break;
     case CmNew:
         if (CanClose()) NewFile();
         break;
@@ -62,13 +78,19 @@ void MainWindow::DispatchCommand(int command) {
     case CmDeleteFamily: DeleteFamilyCommand(); break;
     case CmGoToFamily: GoToFamilyCommand(); break;
     case CmTextSearch:
+        pendingLabel_ = QStringLiteral("Edit from search results");
+        listSession_ = true;
         if (RunTextSearch(this, *editing_)) AfterEditing();
+        listSession_ = false;
         break;
     case CmPeopleInLimbo:
     case CmDateErrors:
+        pendingLabel_ = QStringLiteral("Edit from search results");
+        listSession_ = true;
         // Records edited from the list may have made families that need boxes.
         ShowSearchResults(this, command == CmDateErrors ? ResultsMode::DateErrors : ResultsMode::PeopleInLimbo,
                           *editing_);
+        listSession_ = false;
         AfterEditing();
         break;
     case CmDateErrorSetup: DateErrorSetup(this, app_.options.tree.dateErrors); break;
@@ -101,6 +123,17 @@ void MainWindow::DispatchCommand(int command) {
     }
     default: break;
     }
+    // Whatever the command changed is one step.
+    if (stepping) {
+        const bool marked = app_.tree.isChanged;
+        // Open, New and Save set the flag themselves.
+        if (!historyRestarted_) app_.tree.isChanged = wasChanged || marked;
+        if (marked) RecordStep(pendingLabel_.isEmpty() ? StepLabel(command) : pendingLabel_);
+        else history_->Absorb(app_.tree);
+        UpdateUndoCommands();
+    } else if (command != CmUndo && command != CmRedo) {
+        history_->Absorb(app_.tree);
+    }
     // A checkable item follows the state, not the click.
     if (command >= CmZoom100 && command <= CmZoomOther) SetZoom(ZoomScale());
     commands_->SetChecked(CmSnapToGrid, app_.options.snapToGrid != 0);
@@ -118,6 +151,7 @@ TreeRecord *MainWindow::ChooseFamilyOrSelected(const QString &title) {
 void MainWindow::DeletePersonCommand() {
     auto *person = static_cast<Person *>(ChooseRecord(PersonKind, QStringLiteral("Delete Person")));
     if (!person) return;
+    pendingLabel_ = QStringLiteral("Delete person P%1").arg(person->code.number);
     app_.tree.DeletePerson(person);
     app_.tree.isChanged = true;
     canvas_->FlushRelayout();
@@ -137,6 +171,7 @@ void MainWindow::DeleteFamilyCommand() {
         family = static_cast<Family *>(ChooseRecord(FamilyKind, QStringLiteral("Delete Family")));
     }
     if (!family) return;
+    pendingLabel_ = QStringLiteral("Delete family F%1").arg(family->code.number);
     app_.tree.DeleteFamily(family);
     app_.tree.isChanged = true;
     canvas_->FlushRelayout();

@@ -48,6 +48,7 @@ void MainWindow::OpenFile(const std::string &path, const std::string &caption) {
 
 void MainWindow::AfterTreeInstalled() {
     pendingLogPath_.clear();
+    ResetHistory();
     UpdateCaption();
     SetPersonCommands(true);
     SetFamilyCommands(true);
@@ -96,6 +97,8 @@ void MainWindow::ImportGedcomFile(const std::string &path) {
     SetFamilyCommands(true);
     GreyIfNoPersons();
     GreyIfNoFamilies();
+    if (request.options.createNewTree) ResetHistory();
+    else RecordStep(QStringLiteral("Import GEDCOM file"));
     if (request.options.createNewTree) {
         canvas_->ResetCanvas();
         canvas_->ScrollToDevice(0, 0);
@@ -133,7 +136,7 @@ bool MainWindow::SaveTo(const std::string &target) {
     const bool differs = target != app_.tree.fileName;
     bool exportGedcom = false;
     SetBusy(true);
-    const bool saved = files_->SaveTreeTo(target, &exportGedcom);
+    const bool saved = SaveTreeKeepingHistory(target, &exportGedcom);
     SetBusy(false);
     if (saved) UpdateCaption();
     if (exportGedcom) ExportGedcomFile(target, differs);
@@ -198,6 +201,7 @@ void MainWindow::NewFile() {
     app_.tree.fileName = ProgramString(kStringUntitled);
     app_.tree.isChanged = false;
     app_.tree.hasTreeFile = false;
+    ResetHistory();
     UpdateCaption();
     SetPersonCommands(false);
     SetFamilyCommands(false);

@@ -148,5 +148,7 @@ public:
 
 private:
     friend class FamilyTree;
+    friend struct RecordImage;
+    friend class TreeHistory;
     std::vector<Person *> listedBy_;
 };

@@ -315,11 +315,15 @@ void TreeView::Place(QPoint p) {
     rules_.snapToGrid = options_.snapToGrid != 0;
     PlaceQueuedFamilies(queue, p.x(), p.y(), rules_);
     placementQueue_.clear();
+    const QString label = queue.size() == 1
+                              ? QStringLiteral("Place family F%1").arg(queue.front()->code.number)
+                              : QStringLiteral("Place %1 families").arg(queue.size());
     lastHit_ = nullptr;
     mode_ = CanvasMode::Idle;
     viewport()->unsetCursor();
     viewport()->setMouseTracking(false);
     RepaintAll();
+    if (!queue.empty()) emit treeChanged(label);
     emit placementFinished();
 }
 

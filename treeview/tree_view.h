@@ -78,6 +78,8 @@ signals:
     void editFamilyRequested(Family *family);
     // Status-bar text: set when placing starts, empty when it ends.
     void statusTextRequested(const QString &text);
+    // Boxes were moved or placed: one undoable step, so named.
+    void treeChanged(const QString &label);
     // The queued families have been placed.
     void placementFinished();
 

@@ -229,6 +229,13 @@ void TreeView::mouseReleaseEvent(QMouseEvent *event) {
         for (std::size_t i = 0; i < grabs_.size(); ++i)
             LayoutFamilyBox(*grabs_[i].family, proposed[i].left + shift.dx,
                             proposed[i].top + shift.dy, true);
+        const QString label = grabs_.size() == 1
+                                  ? QStringLiteral("Move family F%1").arg(grabs_.front().family->code.number)
+                                  : QStringLiteral("Move %1 families").arg(grabs_.size());
+        EndGesture();
+        RepaintAll();
+        emit treeChanged(label);
+        return;
     }
     EndGesture();
     RepaintAll();

@@ -29,7 +29,7 @@ private slots:
         Started s;
         ButtonBar *bar = s.window->Buttons();
         bar->resize(width, ButtonBar::kHeight);
-        QCOMPARE(int(ButtonBar::Entries().size()), 18);
+        QCOMPARE(int(ButtonBar::Entries().size()), 21);
         int x = std::max(-1, int(width / 2.0 - bar->TotalWidth() / 2.0) - 1);
         int buttons = 0;
         for (std::size_t i = 0; i < ButtonBar::Entries().size(); ++i) {
@@ -45,8 +45,8 @@ private slots:
             QCOMPARE(button->geometry(), QRect(x, 0, 32, 20));
             x += 31;
         }
-        QCOMPARE(buttons, 12);
-        QCOMPARE(bar->TotalWidth(), 12 * 31 + 6 * 16);
+        QCOMPARE(buttons, 14);
+        QCOMPARE(bar->TotalWidth(), 14 * 31 + 7 * 16);
         if (width < bar->TotalWidth()) QCOMPARE(bar->ButtonFor(CmOpen)->x(), -1);
     }
 

@@ -1,7 +1,9 @@
 // Long random sequences of tree operations, with every invariant checked after each step.
 #include "model/date_value.h"
+#include "model/tree_history.h"
 
 #include "tree_fixture.h"
+#include "tree_text.h"
 
 #include <random>
 
@@ -182,6 +184,31 @@ protected:
         }
     }
 };
+
+TEST_P(RandomTreeTest, UndoAndRedoRestoreEveryStep) {
+    TreeHistory history;
+    history.SetDepth(1000);
+    history.Reset(tree);
+    std::vector<std::string> states{tree_text::TreeText(tree)};
+    for (int i = 0; i < 600; ++i) {
+        const int op = i < 100 && Chance(50) ? int(Pick(2)) : int(Pick(15));  // no NewTree
+        const std::string what = Step(op);
+        ASSERT_EQ(what.find("step:"), std::string::npos) << what;
+        if (history.Record(tree, what)) states.push_back(tree_text::TreeText(tree));
+        ASSERT_EQ(tree_text::TreeText(tree), states.back()) << "step " << i;
+    }
+    ASSERT_GT(states.size(), 300u);
+    for (std::size_t i = states.size() - 1; i-- > 0;) {
+        ASSERT_TRUE(history.Undo(tree));
+        ASSERT_EQ(tree_text::TreeText(tree), states[i]) << "undo to state " << i << ", seed " << GetParam();
+        ASSERT_EQ(tree.CheckInvariants(), "") << "undo to state " << i;
+    }
+    for (std::size_t i = 1; i < states.size(); ++i) {
+        ASSERT_TRUE(history.Redo(tree));
+        ASSERT_EQ(tree_text::TreeText(tree), states[i]) << "redo to state " << i << ", seed " << GetParam();
+        ASSERT_EQ(tree.CheckInvariants(), "") << "redo to state " << i;
+    }
+}
 
 TEST_P(RandomTreeTest, EveryOperationKeepsTheInvariants) {
     std::size_t links = 0;
