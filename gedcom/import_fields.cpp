@@ -3,12 +3,14 @@
 #include "gedcom/importer.h"
 
 #include "model/bounded_text.h"
+#include "model/record_text.h"
 #include "model/scratch_objects_file.h"
 #include "model/user_prompts.h"
 #include "persist/byte_io.h"
 #include "persist/object_list.h"
 #include "persist/stream.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 
@@ -57,8 +59,10 @@ std::string NotePointer(std::string_view value) {
     std::string_view inner = value.substr(1, value.size() - 2);
     if (inner.find('@') != std::string_view::npos || inner.find(' ') != std::string_view::npos)
         return {};
-    return std::string(inner.substr(0, kGedcomXrefMax));
+    return std::string(inner);
 }
+
+std::string OneLine(std::string_view text) { return OneLineText(text); }
 
 int HexDigit(char c) { return c >= 'A' ? c - 'A' + 10 : c - '0'; }
 
@@ -77,6 +81,20 @@ void DecodeHex(std::string_view text, std::string &out) {
 }
 
 }  // namespace
+
+std::string OneLineText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            out += ' ';
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
 
 std::string RewriteGedcomDate(std::string_view value) {
     if (!value.empty() && value[0] == '\'') return std::string(value);
@@ -109,23 +127,42 @@ std::string RewriteGedcomDate(std::string_view value) {
     return text;
 }
 
-bool GedcomImporter::CodeDate(std::string_view value, DateValue &date, std::string &message) {
+bool GedcomImporter::CodeDate(std::string_view given, DateValue &date, std::string &message) {
     static const DateFormat kFormat{1, ' '};
+    const std::string value = OneLine(given);
     const std::string text = RewriteGedcomDate(value);
     if (TextToDateValue(date, text, kFormat, message, false, english_)) return true;
     if (!options_.convertInvalidDates) return false;
     // The phrase keeps the value as the file gave it; the "??" the rewriting
     // put in for the library would only spoil it.
-    const std::string phrase(Trimmed(value).substr(0, 59));
+    const std::string_view whole = Trimmed(value);
+    const std::string phrase(whole.substr(0, kPhraseMax));
     std::string ignored;
     TextToDateValue(date, "'" + phrase, kFormat, ignored, false, english_);
-    log_.RecordMessage(phrase + " : invalid date was imported as text");
+    log_.RecordMessage(std::string(whole) + " : invalid date was imported as text");
+    if (whole.size() > kPhraseMax) KeepWhole("Date", whole, kPhraseMax);
     return true;
+}
+
+void GedcomImporter::KeepWhole(std::string_view label, std::string_view whole, std::size_t kept) {
+    const std::string text = std::string(label) + ": " + std::string(whole);
+    if (options_.storeExtraDataInNotes && current_) AppendNotes(*current_, text);
+    log_.RecordMessage("** " + std::string(label) + " cut to " + std::to_string(kept) +
+                       " characters: " + OneLine(whole));
+}
+
+std::string GedcomImporter::FieldText(std::string_view label, std::string_view value) {
+    std::string text = OneLine(value);
+    if (text.size() > kMaxStoredText) {
+        KeepWhole(label, text, kMaxStoredText);
+        text.resize(kMaxStoredText);
+    }
+    return text;
 }
 
 void GedcomImporter::ImportName(Person &person, const GedcomNode &node,
                                 std::unique_ptr<DateValue> &nameDate) {
-    const std::string &v = node.value;
+    const std::string v = FieldText("Name", node.value);
     std::string given, surname;
     const std::size_t first = v.find('/');
     const std::size_t second = first == std::string::npos ? first : v.find('/', first + 1);
@@ -179,7 +216,7 @@ void GedcomImporter::ImportEvent(Event &event, const GedcomNode &node, ReportLab
             if (CodeDate(child.value, date, message)) event.SetDate(&date);
             else log_.RecordMessage(labels_->Get(label) + ": " + message);
         } else if (TagIs(child.tag, "PLAC")) {
-            if (event.place.empty()) event.place = StoredText(child.value);
+            if (event.place.empty()) event.place = FieldText("Place", child.value);
         } else {
             Unused(child);
         }
@@ -188,8 +225,8 @@ void GedcomImporter::ImportEvent(Event &event, const GedcomNode &node, ReportLab
 
 std::string GedcomImporter::NoteText(const GedcomNode &node) {
     std::string text = node.value;
+    // Whole: the notes say what they cannot hold.
     for (const GedcomNode &child : node.children) {
-        if (text.size() >= kMaxStoredText) break;
         if (TagIs(child.tag, "CONT")) {
             // Our own older exports cut long lines at blanks.
             text += ownFile_ && !ownStandardForm_ ? " " : "\r\n";
@@ -238,10 +275,19 @@ void GedcomImporter::AppendNotes(TreeRecord &record, std::string_view text) {
 }
 
 void GedcomImporter::AppendNotesNow(TreeRecord &record, std::string_view text) {
-    if (record.notes.size() >= kMaxStoredText) return;
-    if (!record.notes.empty()) record.notes += "\r\n";
-    record.notes += text;
-    if (record.notes.size() > kMaxStoredText) record.notes.resize(kMaxStoredText);
+    std::string add = record.notes.empty() ? std::string() : std::string("\r\n");
+    add += text;
+    const std::size_t room = kMaxStoredText - std::min(record.notes.size(), kMaxStoredText);
+    if (add.size() <= room) {
+        record.notes += add;
+        return;
+    }
+    record.notes.append(add, 0, room);
+    const std::string message = "** Notes cut to " + std::to_string(kMaxStoredText) +
+                                " characters, left out: " + OneLine(std::string_view(add).substr(room));
+    // Notes of NOTE records come in after all records were read.
+    if (resolvingNotes_) log_.Note(CodeText(record.code, false) + " " + message, true);
+    else log_.RecordMessage(message);
 }
 
 void GedcomImporter::ExtraData(TreeRecord &record, const GedcomNode &node, const char *label,
@@ -274,8 +320,7 @@ GedcomImporter::XrefEntry *GedcomImporter::Reference(const GedcomNode &node, boo
     std::string xref;
     if (i < v.size()) {
         const std::size_t end = v.find('@', i + 1);
-        xref = v.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1)
-                   .substr(0, kGedcomXrefMax);
+        xref = v.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
     }
     if (xref.empty()) {
         log_.RecordMessage("** Illegal reference: " + v + "... Ignored");

@@ -267,6 +267,7 @@ GedcomImporter::XrefEntry *GedcomImporter::FindEntry(const std::string &xref) {
 }
 
 void GedcomImporter::ResolveNotes() {
+    resolvingNotes_ = true;
     for (PendingNotes &pending : pendingNotes_) {
         for (const NotePart &part : pending.parts) {
             if (!part.note) {
@@ -286,6 +287,7 @@ void GedcomImporter::ResolveNotes() {
         }
     }
     pendingNotes_.clear();
+    resolvingNotes_ = false;
     for (NoteRecord &note : notes_) {
         if (note.used) continue;
         log_.BeginRecord(&note.header);

@@ -33,13 +33,65 @@ bool EqualsIgnoringCase(const std::string &a, const std::string &b) {
     return true;
 }
 
+// CONC and CONT lines continue the value they stand under, whatever its tag:
+// joined before the value is used. A NOTE joins its own (its old own-file
+// form differs), and the CONT lines of our object data are more of it.
+void JoinContinuations(GedcomNode &node) {
+    const bool ownJoin = TagIs(node.tag, "NOTE") || TagIs(node.tag, "_OBJS");
+    if (!ownJoin) {
+        auto isContinuation = [](const GedcomNode &c) {
+            return TagIs(c.tag, "CONC") || TagIs(c.tag, "CONT");
+        };
+        bool any = false;
+        for (const GedcomNode &child : node.children) {
+            if (!isContinuation(child)) continue;
+            any = true;
+            if (TagIs(child.tag, "CONT")) node.value += "\r\n";
+            node.value += child.value;
+        }
+        if (any) {
+            // A continuation's own sub-lines (never seen) stay with the line.
+            std::vector<GedcomNode> kept;
+            for (GedcomNode &child : node.children) {
+                if (!isContinuation(child)) kept.push_back(std::move(child));
+                else
+                    for (GedcomNode &sub : child.children) kept.push_back(std::move(sub));
+            }
+            node.children = std::move(kept);
+        }
+    }
+    for (GedcomNode &child : node.children) JoinContinuations(child);
+}
+
 }  // namespace
 
 void GedcomImporter::Unused(const GedcomNode &child) {
-    log_.RecordMessage("** SubTag " + child.tag + " unused");
+    // The value and every line below go with it, so the log names what was lost.
+    std::string line = "** SubTag " + child.tag + " unused";
+    if (!child.value.empty()) line += ": " + OneLineText(child.value);
+    log_.RecordMessage(line);
+    UnusedBelow(child, 1);
 }
 
-void GedcomImporter::HandleRecord(const GedcomNode &record) {
+void GedcomImporter::UnusedBelow(const GedcomNode &node, int depth) {
+    for (const GedcomNode &sub : node.children) {
+        std::string line(std::size_t(2 * depth + 1), ' ');
+        line += '+';
+        line += std::to_string(depth);
+        line += ' ';
+        line += sub.tag;
+        if (!sub.value.empty()) {
+            line += ' ';
+            line += OneLineText(sub.value);
+        }
+        log_.RecordMessage(line);
+        UnusedBelow(sub, depth + 1);
+    }
+}
+
+void GedcomImporter::HandleRecord(GedcomNode &record) {
+    current_ = nullptr;
+    if (!TagIs(record.tag, "HEAD") && !TagIs(record.tag, "SUBM")) JoinContinuations(record);
     if (TagIs(record.tag, "HEAD")) HandleHead(record);
     else if (TagIs(record.tag, "SUBM")) HandleSubmitter(record);
     else if (TagIs(record.tag, "INDI")) HandleIndividual(record);
@@ -93,8 +145,9 @@ void GedcomImporter::HandleHead(const GedcomNode &record) {
             // Our exports with GEDC go on with long note lines by CONC, so
             // their CONT lines are line breaks.
             ownStandardForm_ = true;
-        } else if (ownFile_ && TagIs(child.tag, "SUBM")) {
-            // Points at the submitter record, which is read as it comes.
+        } else if (TagIs(child.tag, "GEDC") || TagIs(child.tag, "SUBM") || TagIs(child.tag, "SUBN")) {
+            // The form of the file and pointers to the submitter, which is
+            // read as it comes: nothing of the tree.
         } else {
             Unused(child);
         }
@@ -173,6 +226,7 @@ void GedcomImporter::HandleIndividual(const GedcomNode &record) {
     if (!person) return;
     XrefEntry &self = Entry(record.xref);
     Define(self, person);
+    current_ = person;
 
     std::unique_ptr<DateValue> nameDate;
     for (const GedcomNode &child : record.children) {
@@ -197,9 +251,9 @@ void GedcomImporter::HandleIndividual(const GedcomNode &record) {
         } else if (TagIs(tag, "BURI")) {
             ImportEvent(person->burial, child, ReportLabel::Buried);
         } else if (!request_.userField1Tag.empty() && EqualsIgnoringCase(tag, request_.userField1Tag)) {
-            person->SetUserField(1, child.value);
+            person->SetUserField(1, FieldText(tag, child.value));
         } else if (!request_.userField2Tag.empty() && EqualsIgnoringCase(tag, request_.userField2Tag)) {
-            person->SetUserField(2, child.value);
+            person->SetUserField(2, FieldText(tag, child.value));
         } else if (TagIs(tag, "NOTE")) {
             ImportNote(*person, child);
         } else if (TagIs(tag, "FAMS") || TagIs(tag, "FAMC")) {
@@ -247,6 +301,7 @@ void GedcomImporter::HandleFamily(const GedcomNode &record) {
         imported_.Insert(std::make_unique<Family>(RecordCode{FamilyKind, number}, nullptr)));
     if (!family) return;
     if (!record.xref.empty()) Define(Entry(record.xref), family);
+    current_ = family;
     familyLinks_.push_back(FamilyLinks{family, record.xref, nullptr, nullptr, {}});
     // Index, not reference: a reference into the list could move.
     const std::size_t linksAt = familyLinks_.size() - 1;

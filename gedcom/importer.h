@@ -22,6 +22,12 @@
 // Tags match when they begin with the expected one, letter case ignored.
 bool TagIs(const std::string &tag, std::string_view expected);
 
+// A value joined from CONT lines, for a field or a log line of one line.
+std::string OneLineText(std::string_view text);
+
+// The longest phrase date the import makes.
+inline constexpr std::size_t kPhraseMax = 59;
+
 class GedcomImporter : public GedcomReaderHost {
 public:
     GedcomImporter(const GedcomImportRequest &request, FamilyTree &tree, UserPrompts &prompts,
@@ -97,7 +103,7 @@ private:
     XrefEntry *FindEntry(const std::string &xref);
 
     // import_records.cpp
-    void HandleRecord(const GedcomNode &record);
+    void HandleRecord(GedcomNode &record);
     void HandleHead(const GedcomNode &record);
     void HandleSubmitter(const GedcomNode &record);
     void HandleIndividual(const GedcomNode &record);
@@ -105,6 +111,7 @@ private:
     void HandleNote(const GedcomNode &record);
     bool AllotCode(RecordCode &counter, bool isPerson, const std::string &xref, std::uint16_t &number);
     void Unused(const GedcomNode &child);
+    void UnusedBelow(const GedcomNode &node, int depth);
 
     // import_fields.cpp
     void ImportName(Person &person, const GedcomNode &node, std::unique_ptr<DateValue> &nameDate);
@@ -112,6 +119,10 @@ private:
     // Codes a date value; false with the library's message when it cannot.
     bool CodeDate(std::string_view value, DateValue &date, std::string &message);
     std::string NoteText(const GedcomNode &node);
+    // A text for a field of the model: of one line, cut to what the field
+    // holds; a cut logged, the whole kept in the notes with the option.
+    std::string FieldText(std::string_view label, std::string_view value);
+    void KeepWhole(std::string_view label, std::string_view whole, std::size_t kept);
     // A NOTE line of a person or family: its text, or a pointer to a NOTE record.
     void ImportNote(TreeRecord &record, const GedcomNode &node);
     void AppendNotes(TreeRecord &record, std::string_view text);
@@ -155,6 +166,8 @@ private:
     std::vector<PendingNotes> pendingNotes_;
     std::set<std::pair<const Person *, const Family *>> notLinked_;
     std::unordered_map<const Family *, const std::string *> familyXrefs_;
+    TreeRecord *current_ = nullptr;
+    bool resolvingNotes_ = false;  // the person or family being read
     bool ownFile_ = false;
     // Our own file with GEDC in its header: note lines broken with CONT and the
     // name before its aliases, as every program writes them. Older own files

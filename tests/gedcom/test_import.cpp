@@ -68,7 +68,7 @@ TEST(ImportNames, PhraseDateOfAnAliasGivesNoDateOfChange) {
     EXPECT_EQ(Only(tree)->aliases.at(0)->surname, "D");
     ASSERT_EQ(Only(tree)->aliases.size(), 1u);
     EXPECT_FALSE(Only(tree)->aliases[0]->dateOfChange);
-    EXPECT_TRUE(Contains(r.log, "** SubTag SOUR unused\r\n"));
+    EXPECT_TRUE(Contains(r.log, "** SubTag SOUR unused: x\r\n"));
 }
 
 struct SexCase {
@@ -254,7 +254,7 @@ TEST(ImportLog, TextsAndRecordHeaders) {
         {"bad level", "0 HEAD\n0 @I1@ INDI\n1 NAME a\nxx NAME b\n0 @I2@ INDI\n0 TRLR\n",
          "\r\nRecord = @I1@ INDI\r\n** Invalid level within or following this record.\r\n"},
         {"head subtags", "0 HEAD\n1 GEDC\n1 _SFAM 3\n0 TRLR\n",
-         "\r\nRecord = HEAD\r\n** SubTag GEDC unused\r\n** SubTag _SFAM unused\r\n"},
+         "\r\nRecord = HEAD\r\n** SubTag _SFAM unused: 3\r\n"},
         {"bad point", "0 HEAD\n1 SOUR Tarvish\n1 _SFAM x\n0 @F1@ FAM\n1 _FBLOB 1 -2\n1 _FRECT 1 2 3\n0 TRLR\n",
          "** _SFAM invalid\r\n\r\nRecord = @F1@ FAM\r\n** _FBLOB 1 -2 invalid\r\n** _FRECT 1 2 3 invalid\r\n"},
         {"missing trlr", "0 HEAD\n0 @I1@ INDI\n1 NAME x\n",
@@ -287,12 +287,12 @@ TEST(ImportLevels, AFirstLineNotAtLevelZeroIsNoGedcomFile) {
     EXPECT_EQ(tree.RecordCount(), 0u);
 }
 
-TEST(ImportLines, LongLinesAreCutAndAtSignsUndoubled) {
+TEST(ImportLines, LongLinesAreReadWholeAndAtSignsUndoubled) {
     FamilyTree tree;
     std::string longName(400, 'x');
     std::string text = "0 HEAD\n0 @I1@ INDI\n1 NAME " + longName + "\n1 NOTE a@@b\n0 TRLR\n";
     ImportText(text, tree);
-    EXPECT_EQ(Only(tree)->firstNames.size(), 255u - 5u);  // the line after "1 " holds 255
+    EXPECT_EQ(Only(tree)->firstNames, longName);
     EXPECT_EQ(Only(tree)->notes, "a@b");
 }
 

@@ -96,7 +96,7 @@ TEST(ImportDivorce, DateOrPlaceMakeADivorceOtherValuesAreLogged) {
         } else {
             EXPECT_FALSE(f->divorce.HasValue());
         }
-        EXPECT_EQ(Contains(r.log, "\r\nRecord = @F1@ FAM\r\n** SubTag DIV unused\r\n"), c.logged) << r.log;
+        EXPECT_EQ(Contains(r.log, "\r\nRecord = @F1@ FAM\r\n** SubTag DIV unused"), c.logged) << r.log;
     }
 }
 

@@ -1,0 +1,131 @@
+// What a file holds reaches the tree, the notes or the log: long lines,
+// continuations under any tag, long identifiers, further and fact-only
+// events, name parts, partners the model cannot hold, sub-lines nobody
+// reads, cut notes and the log's own noise.
+#include "gedcom/gedcom_import.h"
+#include "gedcom_fixture.h"
+#include "model/date_value.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+bool Contains(const std::string &log, const std::string &text) {
+    return log.find(text) != std::string::npos;
+}
+
+ImportOptions WithNotes() {
+    ImportOptions o;
+    o.storeExtraDataInNotes = true;
+    return o;
+}
+
+// ---- lines of any length ---------------------------------------------------
+
+TEST(ImportNoLoss, LongLinesReachTheirFieldsWhole) {
+    const std::string note(959, 'n');
+    std::string place;
+    while (place.size() < 305) place += "Place " + std::to_string(place.size()) + ", ";
+    FamilyTree tree;
+    Imported r = ImportText("0 HEAD\n1 CHAR ANSI\n0 @I1@ INDI\n1 NOTE " + note + "\n1 BIRT\n2 PLAC " +
+                                place + "\n0 TRLR\n",
+                            tree);
+    ASSERT_NE(Only(tree), nullptr);
+    EXPECT_EQ(Only(tree)->notes, note);
+    EXPECT_EQ(Only(tree)->birth.place, place);
+    EXPECT_FALSE(r.summary.logWritten) << r.log;
+}
+
+TEST(ImportNoLoss, APhraseDateLongerThanItsFieldIsLoggedAndKeptWholeInTheNotes) {
+    const std::string date = "in the spring of the year that the old mill by the river burned down";
+    ASSERT_GT(date.size(), 59u);
+    for (bool notes : {false, true}) {
+        FamilyTree tree;
+        const std::string line = "2 DATE " + date;
+        Imported r = ImportText(Gedcom({"0 @I1@ INDI", "1 DEAT", line.c_str()}), tree,
+                                notes ? WithNotes() : ImportOptions());
+        Person *p = Only(tree);
+        ASSERT_TRUE(p->death.date && p->death.date->IsPhrase());
+        EXPECT_EQ(std::string(p->death.date->Phrase), date.substr(0, 59));
+        EXPECT_TRUE(Contains(r.log, "** Date cut to 59 characters: " + date + "\r\n")) << r.log;
+        EXPECT_EQ(Contains(p->notes, "Date: " + date), notes) << p->notes;
+    }
+}
+
+// ---- continuation lines under every tag ------------------------------------
+
+struct ContinuationCase {
+    const char *name;
+    std::vector<const char *> lines;
+    std::function<std::string(const FamilyTree &)> field;
+    const char *expected;
+};
+
+TEST(ImportNoLoss, ContinuationsAreJoinedUnderEveryTag) {
+    const ContinuationCase cases[] = {
+        {"place", {"0 @I1@ INDI", "1 BIRT", "2 PLAC Part one", "3 CONC , part two"},
+         [](const FamilyTree &t) { return t.FindPerson(1)->birth.place; }, "Part one, part two"},
+        {"place on two lines", {"0 @I1@ INDI", "1 BIRT", "2 PLAC Part one", "3 CONT part two"},
+         [](const FamilyTree &t) { return t.FindPerson(1)->birth.place; }, "Part one part two"},
+        {"name", {"0 @I1@ INDI", "1 NAME Johann Sebas", "2 CONC tian /Bach/"},
+         [](const FamilyTree &t) { return t.FindPerson(1)->firstNames + "|" + t.FindPerson(1)->surname; },
+         "Johann Sebastian|BACH"},
+        {"user field", {"0 @I1@ INDI", "1 _MIL Royal", "2 CONC  Navy"},
+         [](const FamilyTree &t) { return t.FindPerson(1)->userField1; }, "Royal Navy"},
+        {"date", {"0 @I1@ INDI", "1 BIRT", "2 DATE 12 MAR", "3 CONC  1900"},
+         [](const FamilyTree &t) {
+             const DateValue *d = t.FindPerson(1)->birth.date.get();
+             return std::string(d && !d->IsPhrase() && d->DayUnknown == 0 ? "coded" : "not coded");
+         },
+         "coded"},
+        {"marriage place", {"0 @F1@ FAM", "1 MARR", "2 PLAC St", "3 CONC . Mary's"},
+         [](const FamilyTree &t) { return t.FindFamily(1)->marriage.place; }, "St. Mary's"},
+        {"note", {"0 @I1@ INDI", "1 NOTE one", "2 CONC  two", "2 CONT three"},
+         [](const FamilyTree &t) { return t.FindPerson(1)->notes; }, "one two\r\nthree"},
+    };
+    for (const ContinuationCase &c : cases) {
+        std::string text = "0 HEAD\n1 CHAR ANSI\n";
+        for (const char *l : c.lines) text += std::string(l) + "\n";
+        text += "0 TRLR\n";
+        FamilyTree tree;
+        Imported r = ImportText(text, tree);
+        EXPECT_EQ(c.field(tree), c.expected) << c.name;
+        EXPECT_FALSE(Contains(r.log, "CONC")) << c.name << "\n" << r.log;
+        EXPECT_FALSE(Contains(r.log, "CONT")) << c.name << "\n" << r.log;
+    }
+}
+
+TEST(ImportNoLoss, AnUnusedLineIsLoggedWithItsJoinedValueAndItsSubLines) {
+    FamilyTree tree;
+    Imported r = ImportText(Gedcom({"0 @I1@ INDI", "1 EVEN Sailed to", "2 CONC  Boston", "2 DATE 1850",
+                                    "3 TIME 12:00", "2 PLAC Liverpool"}),
+                            tree);
+    EXPECT_TRUE(Contains(r.log, "** SubTag EVEN unused: Sailed to Boston\r\n"
+                                "   +1 DATE 1850\r\n"
+                                "     +2 TIME 12:00\r\n"
+                                "   +1 PLAC Liverpool\r\n"))
+        << r.log;
+}
+
+// ---- whole identifiers ----------------------------------------------------
+
+TEST(ImportNoLoss, IdentifiersAreComparedWhole) {
+    FamilyTree tree;
+    Imported r = ImportText(Gedcom({"0 @PERSONXREF000001@ INDI", "1 NAME Father /One/", "1 SEX M",
+                                    "0 @PERSONXREF000002@ INDI", "1 NAME Son /One/",
+                                    "0 @FAMILYXREF0000001@ FAM", "1 HUSB @PERSONXREF000001@",
+                                    "1 CHIL @PERSONXREF000002@"}),
+                            tree);
+    ASSERT_EQ(tree.RecordCount(), 3u) << r.log;
+    const Family *f = tree.FindFamily(1);
+    ASSERT_EQ(f->children.size(), 1u);
+    EXPECT_EQ(f->children[0]->firstNames, "Son");
+    ASSERT_NE(f->father, nullptr);
+    EXPECT_EQ(f->father->firstNames, "Father");
+    EXPECT_FALSE(Contains(r.log, "Duplicate")) << r.log;
+    EXPECT_EQ(tree.CheckInvariants(), "");
+}
+
+}  // namespace
