@@ -215,11 +215,61 @@ void GedcomImporter::ImportEvent(Event &event, const GedcomNode &node, ReportLab
             std::string message;
             if (CodeDate(child.value, date, message)) event.SetDate(&date);
             else log_.RecordMessage(labels_->Get(label) + ": " + message);
+            UnusedBelowLine(child);
         } else if (TagIs(child.tag, "PLAC")) {
             if (event.place.empty()) event.place = FieldText("Place", child.value);
+            UnusedBelowLine(child);
         } else {
             Unused(child);
         }
+    }
+}
+
+void GedcomImporter::ImportEventOnce(Event &event, bool &seen, const GedcomNode &node,
+                                     ReportLabel label) {
+    if (seen) {
+        FurtherEvent(node, label);
+        return;
+    }
+    seen = true;
+    ImportEvent(event, node, label);
+    if (event.HasValue()) return;
+    // Known to have happened, when or where unknown: a person known to be
+    // dead must not read as one with no data. A phrase date the user sees.
+    DateValue date;
+    std::string ignored;
+    static const DateFormat kFormat{1, ' '};
+    TextToDateValue(date, std::string("'") + kUnknownEventDate, kFormat, ignored, false, english_);
+    event.SetDate(&date);
+    log_.RecordMessage(labels_->Get(label) + ": no date or place given, kept as the date \"" +
+                       kUnknownEventDate + "\"");
+}
+
+void GedcomImporter::FurtherEvent(const GedcomNode &node, ReportLabel label) {
+    // The first event of a kind is kept whole; a further one goes whole to
+    // the notes and the log, never mixed into the first.
+    std::string text = labels_->Get(label) + ":";
+    const std::string_view value = Trimmed(node.value);
+    if (!value.empty() && value != "Y" && value != "y") {
+        text += ' ';
+        text += value;
+    }
+    std::string parts;
+    for (const GedcomNode &child : node.children) {
+        if (!TagIs(child.tag, "DATE") && !TagIs(child.tag, "PLAC")) continue;
+        const std::string v = OneLine(Trimmed(child.value));
+        if (v.empty()) continue;
+        parts += parts.empty() ? " " : ", ";
+        parts += v;
+    }
+    text += parts;
+    const bool inNotes = options_.storeExtraDataInNotes && current_;
+    if (inNotes) AppendNotes(*current_, text);
+    log_.RecordMessage((inNotes ? "** Further event kept in notes: " : "** Further event not kept: ") +
+                       text);
+    for (const GedcomNode &child : node.children) {
+        if (TagIs(child.tag, "DATE") || TagIs(child.tag, "PLAC")) UnusedBelowLine(child);
+        else Unused(child);
     }
 }
 

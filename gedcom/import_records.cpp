@@ -73,6 +73,12 @@ void GedcomImporter::Unused(const GedcomNode &child) {
     UnusedBelow(child, 1);
 }
 
+void GedcomImporter::UnusedBelowLine(const GedcomNode &line) {
+    if (line.children.empty()) return;
+    log_.RecordMessage("** Not read below " + line.tag + " " + OneLineText(line.value) + ":");
+    UnusedBelow(line, 1);
+}
+
 void GedcomImporter::UnusedBelow(const GedcomNode &node, int depth) {
     for (const GedcomNode &sub : node.children) {
         std::string line(std::size_t(2 * depth + 1), ' ');
@@ -229,6 +235,7 @@ void GedcomImporter::HandleIndividual(const GedcomNode &record) {
     current_ = person;
 
     std::unique_ptr<DateValue> nameDate;
+    bool seen[4] = {false, false, false, false};
     for (const GedcomNode &child : record.children) {
         const std::string &tag = child.tag;
         if (TagIs(tag, "NAME")) {
@@ -243,13 +250,13 @@ void GedcomImporter::HandleIndividual(const GedcomNode &record) {
                 log_.RecordMessage("** Sex unknown");
             }
         } else if (TagIs(tag, "BIRT")) {
-            ImportEvent(person->birth, child, ReportLabel::Born);
+            ImportEventOnce(person->birth, seen[0], child, ReportLabel::Born);
         } else if (TagIs(tag, "CHR") || TagIs(tag, "BAP")) {
-            ImportEvent(person->baptism, child, ReportLabel::Baptised);
+            ImportEventOnce(person->baptism, seen[1], child, ReportLabel::Baptised);
         } else if (TagIs(tag, "DEAT")) {
-            ImportEvent(person->death, child, ReportLabel::Died);
+            ImportEventOnce(person->death, seen[2], child, ReportLabel::Died);
         } else if (TagIs(tag, "BURI")) {
-            ImportEvent(person->burial, child, ReportLabel::Buried);
+            ImportEventOnce(person->burial, seen[3], child, ReportLabel::Buried);
         } else if (!request_.userField1Tag.empty() && EqualsIgnoringCase(tag, request_.userField1Tag)) {
             person->SetUserField(1, FieldText(tag, child.value));
         } else if (!request_.userField2Tag.empty() && EqualsIgnoringCase(tag, request_.userField2Tag)) {
@@ -305,6 +312,7 @@ void GedcomImporter::HandleFamily(const GedcomNode &record) {
     familyLinks_.push_back(FamilyLinks{family, record.xref, nullptr, nullptr, {}});
     // Index, not reference: a reference into the list could move.
     const std::size_t linksAt = familyLinks_.size() - 1;
+    bool marriageSeen = false, divorceSeen = false;
 
     for (const GedcomNode &child : record.children) {
         const std::string &tag = child.tag;
@@ -322,7 +330,7 @@ void GedcomImporter::HandleFamily(const GedcomNode &record) {
         } else if (TagIs(tag, "CHIL")) {
             if (XrefEntry *e = Reference(child, false)) links.children.push_back(e);
         } else if (TagIs(tag, "MARR")) {
-            ImportEvent(family->marriage, child, ReportLabel::Married);
+            ImportEventOnce(family->marriage, marriageSeen, child, ReportLabel::Married);
         } else if (TagIs(tag, "DIV")) {
             // "Y", or a date or place, tells of a divorce; a plain "1 DIV" or
             // "1 DIV N" tells nothing the family can hold.
@@ -331,7 +339,7 @@ void GedcomImporter::HandleFamily(const GedcomNode &record) {
                 if ((TagIs(detail.tag, "DATE") || TagIs(detail.tag, "PLAC")) &&
                     detail.value.find_first_not_of(' ') != std::string::npos)
                     told = true;
-            if (told) ImportEvent(family->divorce, child, ReportLabel::Divorced);
+            if (told) ImportEventOnce(family->divorce, divorceSeen, child, ReportLabel::Divorced);
             else Unused(child);
         } else if (TagIs(tag, "NOTE")) {
             ImportNote(*family, child);

@@ -25,6 +25,9 @@ bool TagIs(const std::string &tag, std::string_view expected);
 // A value joined from CONT lines, for a field or a log line of one line.
 std::string OneLineText(std::string_view text);
 
+// The phrase date of an event the file gives without date or place.
+inline constexpr const char *kUnknownEventDate = "unknown";
+
 // The longest phrase date the import makes.
 inline constexpr std::size_t kPhraseMax = 59;
 
@@ -112,10 +115,15 @@ private:
     bool AllotCode(RecordCode &counter, bool isPerson, const std::string &xref, std::uint16_t &number);
     void Unused(const GedcomNode &child);
     void UnusedBelow(const GedcomNode &node, int depth);
+    // The sub-lines of a line whose own value was used.
+    void UnusedBelowLine(const GedcomNode &line);
 
     // import_fields.cpp
     void ImportName(Person &person, const GedcomNode &node, std::unique_ptr<DateValue> &nameDate);
     void ImportEvent(Event &event, const GedcomNode &node, ReportLabel label);
+    // The first event of its kind in a record; later ones are told apart.
+    void ImportEventOnce(Event &event, bool &seen, const GedcomNode &node, ReportLabel label);
+    void FurtherEvent(const GedcomNode &node, ReportLabel label);
     // Codes a date value; false with the library's message when it cannot.
     bool CodeDate(std::string_view value, DateValue &date, std::string &message);
     std::string NoteText(const GedcomNode &node);

@@ -142,7 +142,7 @@ TEST(ImportDates, InvalidDateBecomesAPhraseAndIsLogged) {
         << r.log;
 }
 
-TEST(ImportDates, WithoutConversionTheDateIsDroppedAndTheLabelLogged) {
+TEST(ImportDates, WithoutConversionTheDateIsDroppedTheEventKeptAndTheLabelLogged) {
     FamilyTree tree;
     ImportOptions o;
     o.convertInvalidDates = false;
@@ -150,8 +150,10 @@ TEST(ImportDates, WithoutConversionTheDateIsDroppedAndTheLabelLogged) {
                                     "2 DATE 32 JAN 1900"}),
                             tree, o);
     const Family *f = tree.FindFamily(1);
-    EXPECT_FALSE(f->marriage.date);
-    EXPECT_FALSE(f->divorce.date);
+    // The events themselves stay known.
+    ASSERT_TRUE(f->marriage.date && f->marriage.date->IsPhrase());
+    EXPECT_STREQ(f->marriage.date->Phrase, "unknown");
+    ASSERT_TRUE(f->divorce.date && f->divorce.date->IsPhrase());
     EXPECT_TRUE(Contains(r.log, "Married: Date entry invalid.\r\n")) << r.log;
     EXPECT_TRUE(Contains(r.log, "Divorced: Invalid day.\r\n")) << r.log;
 }

@@ -128,4 +128,120 @@ TEST(ImportNoLoss, IdentifiersAreComparedWhole) {
     EXPECT_EQ(tree.CheckInvariants(), "");
 }
 
+// ---- further events of a kind ----------------------------------------------
+
+struct FurtherEventCase {
+    const char *name;
+    std::vector<const char *> lines;
+    std::function<const Event &(const FamilyTree &)> event;
+    const char *firstPlace;
+    int firstYear;
+    const char *further;  // the further event's text
+};
+
+TEST(ImportNoLoss, TheFirstEventOfAKindStaysWholeFurtherOnesGoToNotesAndLog) {
+    auto person = [](int n) {
+        return [n](const FamilyTree &t) -> const Event & {
+            const Person *p = t.FindPerson(1);
+            return n == 1 ? p->birth : n == 2 ? p->baptism : n == 3 ? p->death : p->burial;
+        };
+    };
+    auto family = [](bool marriage) {
+        return [marriage](const FamilyTree &t) -> const Event & {
+            return marriage ? t.FindFamily(1)->marriage : t.FindFamily(1)->divorce;
+        };
+    };
+    const FurtherEventCase cases[] = {
+        {"birth: date of one, place of the other",
+         {"0 @I1@ INDI", "1 BIRT", "2 DATE 1900", "1 BIRT", "2 DATE 1901", "2 PLAC Paris"},
+         person(1), "", 1900, "Born: 1901, Paris"},
+        {"death: place first", {"0 @I1@ INDI", "1 DEAT", "2 PLAC Rome", "1 DEAT", "2 DATE 1950"},
+         person(3), "Rome", 0, "Died: 1950"},
+        {"burial", {"0 @I1@ INDI", "1 BURI", "2 DATE 1950", "2 PLAC Ely", "1 BURI", "2 PLAC York"},
+         person(4), "Ely", 1950, "Buried: York"},
+        {"christening and baptism", {"0 @I1@ INDI", "1 CHR", "2 DATE 1900", "1 BAPM", "2 DATE 1930", "2 PLAC Bath"},
+         person(2), "", 1900, "Baptised: 1930, Bath"},
+        {"marriage", {"0 @F1@ FAM", "1 MARR", "2 DATE 1920", "2 PLAC Leeds", "1 MARR", "2 PLAC Hull"},
+         family(true), "Leeds", 1920, "Married: Hull"},
+        {"divorce", {"0 @F1@ FAM", "1 DIV Y", "2 DATE 1930", "1 DIV", "2 DATE 1931", "2 PLAC Reno"},
+         family(false), "", 1930, "Divorced: 1931, Reno"},
+    };
+    for (bool notes : {false, true}) {
+        for (const FurtherEventCase &c : cases) {
+            std::string text = "0 HEAD\n1 CHAR ANSI\n";
+            for (const char *l : c.lines) text += std::string(l) + "\n";
+            text += "0 TRLR\n";
+            FamilyTree tree;
+            Imported r = ImportText(text, tree, notes ? WithNotes() : ImportOptions());
+            SCOPED_TRACE(c.name);
+            const Event &e = c.event(tree);
+            EXPECT_EQ(e.place, c.firstPlace);
+            if (c.firstYear) {
+                std::uint16_t d = 0, m = 0, y = 0;
+                std::uint8_t ad = 0;
+                ASSERT_TRUE(e.date);
+                ASSERT_TRUE(GETDMY(e.date.get(), &d, &m, &y, &ad));
+                EXPECT_EQ(y, c.firstYear);
+            } else {
+                EXPECT_FALSE(e.date);
+            }
+            const std::string logLine = std::string(notes ? "** Further event kept in notes: "
+                                                          : "** Further event not kept: ") +
+                                        c.further + "\r\n";
+            EXPECT_TRUE(Contains(r.log, logLine)) << r.log;
+            const TreeRecord *owner = tree.FindPerson(1) ? static_cast<const TreeRecord *>(tree.FindPerson(1))
+                                                         : tree.FindFamily(1);
+            EXPECT_EQ(owner->notes, notes ? c.further : "");
+        }
+    }
+}
+
+// ---- events known only as a fact -----------------------------------------
+
+TEST(ImportNoLoss, AnEventGivenOnlyAsAFactIsKeptAsAnUnknownDate) {
+    struct Case {
+        std::vector<const char *> lines;
+        const char *log;  // the label of the kept fact, or null for none kept
+    };
+    const Case cases[] = {
+        {{"0 @I1@ INDI", "1 DEAT Y"}, "Died"},
+        {{"0 @I1@ INDI", "1 BURI Y"}, "Buried"},
+        {{"0 @I1@ INDI", "1 BIRT Y"}, "Born"},
+        {{"0 @I1@ INDI", "1 CHR"}, "Baptised"},
+        {{"0 @I1@ INDI", "1 DEAT", "2 TYPE natural"}, "Died"},
+        {{"0 @I1@ INDI", "1 DEAT", "2 NOTE at sea"}, "Died"},
+        {{"0 @F1@ FAM", "1 MARR Y"}, "Married"},
+        {{"0 @F1@ FAM", "1 MARR", "2 SOUR @S1@"}, "Married"},
+        {{"0 @F1@ FAM", "1 DIV Y"}, "Divorced"},
+        {{"0 @F1@ FAM", "1 DIV N"}, nullptr},
+    };
+    for (const Case &c : cases) {
+        std::string text = "0 HEAD\n1 CHAR ANSI\n";
+        for (const char *l : c.lines) text += std::string(l) + "\n";
+        text += "0 TRLR\n";
+        FamilyTree tree;
+        Imported r = ImportText(text, tree);
+        SCOPED_TRACE(text);
+        const Event *e = nullptr;
+        if (const Person *p = tree.FindPerson(1)) {
+            for (int n = 1; n <= 4; ++n)
+                if (p->EventAt(n)->HasValue()) e = p->EventAt(n);
+        } else {
+            const Family *f = tree.FindFamily(1);
+            e = f->marriage.HasValue() ? &f->marriage : f->divorce.HasValue() ? &f->divorce : nullptr;
+        }
+        if (!c.log) {
+            EXPECT_EQ(e, nullptr);
+            EXPECT_TRUE(Contains(r.log, "** SubTag DIV unused: N")) << r.log;
+            continue;
+        }
+        ASSERT_NE(e, nullptr);
+        ASSERT_TRUE(e->date && e->date->IsPhrase());
+        EXPECT_STREQ(e->date->Phrase, "unknown");
+        EXPECT_TRUE(Contains(r.log, std::string(c.log) +
+                                        ": no date or place given, kept as the date \"unknown\"\r\n"))
+            << r.log;
+    }
+}
+
 }  // namespace
