@@ -64,6 +64,29 @@ std::string NotePointer(std::string_view value) {
 
 std::string OneLine(std::string_view text) { return OneLineText(text); }
 
+// Every word of part is a word of whole, letters compared in capitals;
+// "_" and "," part words as blanks do.
+bool WordsWithin(std::string_view part, std::string_view whole) {
+    auto words = [](std::string_view text) {
+        std::vector<std::string> out;
+        std::string w;
+        for (char c : text) {
+            if (c == ' ' || c == '_' || c == ',' || c == '/') {
+                if (!w.empty()) out.push_back(std::move(w));
+                w.clear();
+            } else {
+                w += UpperWindows1252(c);
+            }
+        }
+        if (!w.empty()) out.push_back(std::move(w));
+        return out;
+    };
+    const std::vector<std::string> have = words(whole);
+    for (const std::string &w : words(part))
+        if (std::find(have.begin(), have.end(), w) == have.end()) return false;
+    return true;
+}
+
 int HexDigit(char c) { return c >= 'A' ? c - 'A' + 10 : c - '0'; }
 
 void DecodeHex(std::string_view text, std::string &out) {
@@ -164,21 +187,43 @@ void GedcomImporter::ImportName(Person &person, const GedcomNode &node,
                                 std::unique_ptr<DateValue> &nameDate) {
     const std::string v = FieldText("Name", node.value);
     std::string given, surname;
-    const std::size_t first = v.find('/');
-    const std::size_t second = first == std::string::npos ? first : v.find('/', first + 1);
-    if (second == std::string::npos) {
+    // Every word is kept: the text outside the slashes is the first names
+    // (a suffix, or given names after the surname, too), every part between
+    // a pair of slashes belongs to the surname.
+    std::vector<std::size_t> slashes;
+    for (std::size_t i = 0; i < v.size(); ++i)
+        if (v[i] == '/') slashes.push_back(i);
+    if (slashes.size() < 2) {
         given = v;
     } else {
-        given = CleanName(std::string_view(v).substr(0, first));
-        surname = CleanName(std::string_view(v).substr(first + 1, second - first - 1));
+        std::string outside, inside;
+        std::size_t from = 0;
+        const std::size_t pairs = slashes.size() / 2;
+        for (std::size_t k = 0; k < pairs; ++k) {
+            const std::size_t open = slashes[2 * k], close = slashes[2 * k + 1];
+            outside += v.substr(from, open - from) + " ";
+            inside += v.substr(open + 1, close - open - 1) + " ";
+            from = close + 1;
+        }
+        outside += v.substr(from);
+        given = CleanName(outside);
+        surname = CleanName(inside);
         for (char &c : surname) c = UpperWindows1252(c);
     }
     std::unique_ptr<DateValue> date;
     for (const GedcomNode &child : node.children) {
+        if (TagIs(child.tag, "GIVN") || TagIs(child.tag, "SURN") || TagIs(child.tag, "NPFX") ||
+            TagIs(child.tag, "NSFX") || TagIs(child.tag, "SPFX") || TagIs(child.tag, "NICK")) {
+            // A part the name line holds already was used; another is news.
+            if (!WordsWithin(child.value, given + " " + surname)) Unused(child);
+            else UnusedBelowLine(child);
+            continue;
+        }
         if (!TagIs(child.tag, "DATE")) {
             Unused(child);
             continue;
         }
+        UnusedBelowLine(child);
         if (Trimmed(child.value).empty()) continue;
         auto coded = std::make_unique<DateValue>();
         std::string message;

@@ -35,7 +35,7 @@ TEST_P(Names, SplitCleanedAndSurnameInCapitals) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, Names,
-    ::testing::Values(NameCase{"John /smith/ Jr", "John", "SMITH"}, NameCase{"Mary", "Mary", ""},
+    ::testing::Values(NameCase{"John /smith/ Jr", "John Jr", "SMITH"}, NameCase{"Mary", "Mary", ""},
                       NameCase{"", "", ""}, NameCase{"Anna_Maria  /van_der  berg/", "Anna Maria", "VAN DER BERG"},
                       NameCase{" /\xE9lan\\x/", "", "\xC9LAN/X"},
                       NameCase{"One /slash", "One /slash", ""},

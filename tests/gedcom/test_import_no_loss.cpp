@@ -244,4 +244,39 @@ TEST(ImportNoLoss, AnEventGivenOnlyAsAFactIsKeptAsAnUnknownDate) {
     }
 }
 
+// ---- every word of a name ------------------------------------------------
+
+TEST(ImportNoLoss, EveryWordOfANameIsKept) {
+    struct Case {
+        std::vector<const char *> lines;
+        const char *firstNames;
+        const char *surname;
+        const char *log;  // a line the log must hold, or null for no log at all
+    };
+    const Case cases[] = {
+        {{"1 NAME John /Smith/ Jr"}, "John Jr", "SMITH", nullptr},
+        {{"1 NAME /Smith/ John"}, "John", "SMITH", nullptr},
+        {{"1 NAME John /Smith/ /Jones/"}, "John", "SMITH JONES", nullptr},
+        {{"1 NAME Anna /de la/ Maria /Cruz/ II"}, "Anna Maria II", "DE LA CRUZ", nullptr},
+        {{"1 NAME John /Smith"}, "John /Smith", "", nullptr},
+        {{"1 NAME John /Smith/ Jr", "2 GIVN John", "2 SURN Smith", "2 NSFX Jr."}, "John Jr", "SMITH",
+         "** SubTag NSFX unused: Jr.\r\n"},
+        {{"1 NAME John /Smith/", "2 GIVN John", "2 SURN Smith"}, "John", "SMITH", nullptr},
+        {{"1 NAME John /Smith/", "2 GIVN John Henry", "2 NICK Jack"}, "John", "SMITH",
+         "** SubTag GIVN unused: John Henry\r\n** SubTag NICK unused: Jack\r\n"},
+    };
+    for (const Case &c : cases) {
+        std::string text = "0 HEAD\n1 CHAR ANSI\n0 @I1@ INDI\n";
+        for (const char *l : c.lines) text += std::string(l) + "\n";
+        text += "0 TRLR\n";
+        FamilyTree tree;
+        Imported r = ImportText(text, tree);
+        SCOPED_TRACE(text);
+        EXPECT_EQ(Only(tree)->firstNames, c.firstNames);
+        EXPECT_EQ(Only(tree)->surname, c.surname);
+        if (c.log) EXPECT_TRUE(Contains(r.log, c.log)) << r.log;
+        else EXPECT_EQ(r.log, "");
+    }
+}
+
 }  // namespace
