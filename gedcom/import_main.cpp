@@ -316,6 +316,22 @@ void GedcomImporter::LogChildNotLinked(const std::string &childXref, const Perso
               true);
 }
 
+void GedcomImporter::LogPartnerNotLinked(const std::string &xref, const Person &person,
+                                         const Family &family) {
+    if (!notLinked_.insert({&person, &family}).second) return;
+    std::string name = person.firstNames;
+    if (!person.surname.empty()) name += (name.empty() ? "" : " ") + person.surname;
+    const char *why = person.sex == 0   ? "sex not given"
+                      : person.sex == 1 ? "the family has a father already"
+                                        : "the family has a mother already";
+    const std::string who = "@" + xref + "@ " + (name.empty() ? "" : "(" + name + ") ");
+    log_.Note("** Partner " + who + "not linked to family " + FamilyXref(&family) + ": " + why, true);
+    if (options_.storeExtraDataInNotes)
+        AppendNotesNow(const_cast<Family &>(family),
+                       "Partner not linked: " + (name.empty() ? "" : name + " ") + "(" +
+                           CodeText(person.code, false) + ")");
+}
+
 void GedcomImporter::Link() {
     for (FamilyLinks &links : familyLinks_) {
         for (XrefEntry *child : links.children) {
@@ -334,14 +350,23 @@ void GedcomImporter::Link() {
     }
     auto linkParent = [&](Family *family, XrefEntry *entry, std::uint8_t role) {
         if (!entry || !entry->record || !entry->record->IsPerson()) return;
-        if (role == 1 ? family->father != nullptr : family->mother != nullptr) return;
         Person *person = static_cast<Person *>(entry->record);
+        if (imported_.HasMarriage(person, family->code)) return;
         // Without a SEX line the role in the family is all the file says.
-        if (person->sex == 0) person->sex = role;
+        if (person->sex == 0) {
+            if (role == 1 ? family->father != nullptr : family->mother != nullptr) {
+                LogPartnerNotLinked(entry->xref, *person, *family);
+                return;
+            }
+            person->sex = role;
+        }
         // The sex decides the place; it must be free, or the one who holds
-        // it would be pushed out of the family.
-        if (person->sex == 1 && family->father) return;
-        if (person->sex == 2 && family->mother) return;
+        // it would be pushed out of the family. A family holds one father
+        // and one mother: a second partner of the same sex is told.
+        if ((person->sex == 1 && family->father) || (person->sex == 2 && family->mother)) {
+            LogPartnerNotLinked(entry->xref, *person, *family);
+            return;
+        }
         imported_.LinkParent(person, family, kAppendPosition);
     };
     for (FamilyLinks &links : familyLinks_) {
@@ -357,6 +382,8 @@ void GedcomImporter::Link() {
             if (imported_.HasMarriage(person, family->code)) continue;
             if ((person->sex == 1 && !family->father) || (person->sex == 2 && !family->mother))
                 imported_.LinkParent(person, family, kAppendPosition);
+            else
+                LogPartnerNotLinked(link.personEntry->xref, *person, *family);
         } else if (!person->parentFamily) {
             imported_.LinkChild(family, person, kAppendPosition);
         } else if (person->parentFamily != family) {

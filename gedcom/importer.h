@@ -101,6 +101,7 @@ private:
         entry.note = note;
     }
     void ResolveNotes();
+    void LogPartnerNotLinked(const std::string &xref, const Person &person, const Family &family);
     void LogChildNotLinked(const std::string &childXref, const Person &child, const Family &family);
     std::string FamilyXref(const Family *family);
     XrefEntry *FindEntry(const std::string &xref);

@@ -279,4 +279,40 @@ TEST(ImportNoLoss, EveryWordOfANameIsKept) {
     }
 }
 
+// ---- partners the model cannot hold ----------------------------------------
+
+TEST(ImportNoLoss, APartnerLeftOutOfAFamilyIsNamedInTheLog) {
+    struct Case {
+        const char *name;
+        std::vector<const char *> lines;
+        const char *log;
+    };
+    const Case cases[] = {
+        {"two men", {"0 @I1@ INDI", "1 NAME Tom /A/", "1 SEX M", "0 @I2@ INDI", "1 NAME Bob /B/", "1 SEX M",
+                     "0 @F1@ FAM", "1 HUSB @I1@", "1 WIFE @I2@"},
+         "** Partner @I2@ (Bob B) not linked to family @F1@: the family has a father already\r\n"},
+        {"two women", {"0 @I1@ INDI", "1 NAME Ann /A/", "1 SEX F", "0 @I2@ INDI", "1 NAME Eve /B/", "1 SEX F",
+                       "0 @F1@ FAM", "1 HUSB @I1@", "1 WIFE @I2@"},
+         "** Partner @I2@ (Eve B) not linked to family @F1@: the family has a mother already\r\n"},
+        {"by FAMS only", {"0 @I1@ INDI", "1 NAME Tom /A/", "1 SEX M", "1 FAMS @F1@", "0 @I2@ INDI",
+                          "1 NAME Bob /B/", "1 SEX M", "1 FAMS @F1@", "0 @F1@ FAM"},
+         "** Partner @I2@ (Bob B) not linked to family @F1@: the family has a father already\r\n"},
+    };
+    for (bool notes : {false, true}) {
+        for (const Case &c : cases) {
+            FamilyTree tree;
+            std::string text = "0 HEAD\n1 CHAR ANSI\n";
+            for (const char *l : c.lines) text += std::string(l) + "\n";
+            text += "0 TRLR\n";
+            Imported r = ImportText(text, tree, notes ? WithNotes() : ImportOptions());
+            SCOPED_TRACE(c.name);
+            const Family *f = tree.FindFamily(1);
+            EXPECT_EQ(f->father ? f->father->code.number : f->mother->code.number, 1);
+            EXPECT_TRUE(Contains(r.log, c.log)) << r.log;
+            EXPECT_EQ(Contains(f->notes, "Partner not linked: "), notes) << f->notes;
+            EXPECT_EQ(tree.CheckInvariants(), "");
+        }
+    }
+}
+
 }  // namespace
