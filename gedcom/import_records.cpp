@@ -264,8 +264,9 @@ void GedcomImporter::HandleIndividual(const GedcomNode &record) {
         } else if (TagIs(tag, "NOTE")) {
             ImportNote(*person, child);
         } else if (TagIs(tag, "FAMS") || TagIs(tag, "FAMC")) {
-            if (XrefEntry *family = Reference(child, true))
-                personLinks_.push_back({family, person, &self, TagIs(tag, "FAMS")});
+            XrefEntry *family = Reference(child, true);
+            if (family) personLinks_.push_back({family, person, &self, TagIs(tag, "FAMS")});
+            FamilyLinkDetails(*person, child, family);
         } else if (ownFile_ && TagIs(tag, "_UDF1")) {
             person->SetUserField(1, child.value);
         } else if (ownFile_ && TagIs(tag, "_UDF2")) {
@@ -290,6 +291,26 @@ void GedcomImporter::HandleIndividual(const GedcomNode &record) {
             ExtraData(*person, child, "Caste: ", false);
         } else {
             Unused(child);
+        }
+    }
+}
+
+void GedcomImporter::FamilyLinkDetails(Person &person, const GedcomNode &link,
+                                       const XrefEntry *family) {
+    for (const GedcomNode &detail : link.children) {
+        if (TagIs(detail.tag, "NOTE")) {
+            ImportNote(person, detail);
+        } else if (family && TagIs(detail.tag, "PEDI") && TagIs(link.tag, "FAMC")) {
+            // One kind of child link: a birth child is what it says; any
+            // other pedigree is told, the link made all the same.
+            const std::string kind(OneLineText(detail.value));
+            UnusedBelowLine(detail);
+            if (TagIs(kind, "BIRTH") || kind.empty()) continue;
+            const std::string text = "Pedigree in family @" + family->xref + "@: " + kind;
+            if (options_.storeExtraDataInNotes) AppendNotes(person, text);
+            log_.RecordMessage("** " + text + " (linked as a child)");
+        } else {
+            Unused(detail);
         }
     }
 }

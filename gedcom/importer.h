@@ -113,6 +113,8 @@ private:
     void HandleIndividual(const GedcomNode &record);
     void HandleFamily(const GedcomNode &record);
     void HandleNote(const GedcomNode &record);
+    // The lines under a FAMS or FAMC of a person.
+    void FamilyLinkDetails(Person &person, const GedcomNode &link, const XrefEntry *family);
     bool AllotCode(RecordCode &counter, bool isPerson, const std::string &xref, std::uint16_t &number);
     void Unused(const GedcomNode &child);
     void UnusedBelow(const GedcomNode &node, int depth);

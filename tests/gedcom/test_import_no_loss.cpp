@@ -315,4 +315,41 @@ TEST(ImportNoLoss, APartnerLeftOutOfAFamilyIsNamedInTheLog) {
     }
 }
 
+// ---- sub-lines nobody read -------------------------------------------------
+
+TEST(ImportNoLoss, SubLinesOfLinksDatesAndPlacesAreKeptOrLogged) {
+    struct Case {
+        std::vector<const char *> lines;
+        const char *log;    // a line the log must hold, or null for no log at all
+        const char *notes;  // the person's notes with the option
+    };
+    const Case cases[] = {
+        {{"1 FAMC @F1@", "2 PEDI adopted"},
+         "** Pedigree in family @F1@: adopted (linked as a child)\r\n", "Pedigree in family @F1@: adopted"},
+        {{"1 FAMC @F1@", "2 PEDI foster"},
+         "** Pedigree in family @F1@: foster (linked as a child)\r\n", "Pedigree in family @F1@: foster"},
+        {{"1 FAMC @F1@", "2 PEDI birth"}, nullptr, ""},
+        {{"1 FAMC @F1@", "2 NOTE raised by an aunt"}, nullptr, "raised by an aunt"},
+        {{"1 FAMS @F1@", "2 NOTE second marriage"}, nullptr, "second marriage"},
+        {{"1 BIRT", "2 DATE 1 JAN 1900", "3 TIME 12:00"},
+         "** Not read below DATE 1 JAN 1900:\r\n   +1 TIME 12:00\r\n", ""},
+        {{"1 BIRT", "2 DATE 1900", "3 PHRASE New Year's Day"},
+         "** Not read below DATE 1900:\r\n   +1 PHRASE New Year's Day\r\n", ""},
+        {{"1 BIRT", "2 PLAC Ely", "3 MAP", "4 LATI N52.4", "4 LONG E0.26"},
+         "** Not read below PLAC Ely:\r\n   +1 MAP\r\n     +2 LATI N52.4\r\n     +2 LONG E0.26\r\n", ""},
+        {{"1 DEAT", "2 PLAC Ely", "3 _LOC @L1@"}, "** Not read below PLAC Ely:\r\n   +1 _LOC @L1@\r\n", ""},
+    };
+    for (const Case &c : cases) {
+        std::string text = "0 HEAD\n1 CHAR ANSI\n0 @F1@ FAM\n0 @I1@ INDI\n1 SEX M\n";
+        for (const char *l : c.lines) text += std::string(l) + "\n";
+        text += "0 TRLR\n";
+        FamilyTree tree;
+        Imported r = ImportText(text, tree, WithNotes());
+        SCOPED_TRACE(text);
+        if (c.log) EXPECT_TRUE(Contains(r.log, c.log)) << r.log;
+        else EXPECT_EQ(r.log, "");
+        EXPECT_EQ(Only(tree)->notes, c.notes);
+    }
+}
+
 }  // namespace
