@@ -387,18 +387,23 @@ void GedcomImporter::AppendNotesNow(TreeRecord &record, std::string_view text) {
 
 void GedcomImporter::ExtraData(TreeRecord &record, const GedcomNode &node, const char *label,
                                bool isTitle) {
-    if (node.value.empty() && (!isTitle || node.children.empty())) return;
-    BoundedText text(300);
-    text.Append(label).Append(node.value);
+    if (node.value.empty() && node.children.empty()) return;
+    // Whole: the notes say what they cannot hold.
+    std::string text = label + OneLine(node.value);
     if (isTitle) {
         for (const GedcomNode &child : node.children) {
-            if (TagIs(child.tag, "DATE")) text.Append("  Date: ").Append(RewriteGedcomDate(child.value));
-            else if (TagIs(child.tag, "PLAC")) text.Append("  Place: ").Append(child.value);
-            else Unused(child);
+            if (TagIs(child.tag, "DATE")) text += "  Date: " + RewriteGedcomDate(OneLine(child.value));
+            else if (TagIs(child.tag, "PLAC")) text += "  Place: " + OneLine(child.value);
+            else continue;
+            UnusedBelowLine(child);
         }
     }
-    if (options_.storeExtraDataInNotes) AppendNotes(record, text.Text());
-    if (options_.listExtraDataInLog) log_.RecordMessage(text.Text());
+    const bool inNotes = options_.storeExtraDataInNotes;
+    if (inNotes) AppendNotes(record, text);
+    // Listed on request when kept in the notes; always when kept nowhere.
+    if (options_.listExtraDataInLog || !inNotes) log_.RecordMessage(text);
+    for (const GedcomNode &child : node.children)
+        if (!isTitle || (!TagIs(child.tag, "DATE") && !TagIs(child.tag, "PLAC"))) Unused(child);
 }
 
 GedcomImporter::XrefEntry *GedcomImporter::Reference(const GedcomNode &node, bool wantsFamily) {

@@ -135,11 +135,14 @@ int GedcomImporter::Run(ImportSummary *summary) {
         return kImportNotGedcom;  // the open tree and the last log are untouched
     }
     std::string logPath;
-    if (request_.logText) {
-        log_.CollectInto(request_.logText);
-    } else {
+    // Collected first: the log opens with a count of what was read and kept,
+    // known only at the end.
+    std::string collected;
+    log_.CollectInto(&collected);
+    if (!request_.logText) {
         logPath = request_.logPath.empty() ? DefaultLogPath() : request_.logPath;
-        log_.Create(logPath);
+        GedcomLog emptied;
+        emptied.Create(logPath);
     }
     StartProgress(request_.path);
     // The records, texts and cross-references of an import take about six
@@ -164,6 +167,7 @@ int GedcomImporter::Run(ImportSummary *summary) {
         }
         if (source_.Replaced() != replaced)
             log_.RecordMessage("Characters not in the Windows character set were replaced by *");
+        if (!outcome.trlr || outcome.trlrMissing) CountRead(record);
         if (outcome.trlr) {
             // Without a further volume the record read so far is still the
             // file's own; only a TRLR line itself carries nothing.
@@ -178,6 +182,7 @@ int GedcomImporter::Run(ImportSummary *summary) {
     if (stopped) {
         progress_.End();
         log_.Close();
+        WriteLog(collected, logPath, 0, 0);
         progress_.ShowStatusText(kStoppedText);
         return kImportStopped;  // the open tree is untouched
     }
@@ -191,6 +196,7 @@ int GedcomImporter::Run(ImportSummary *summary) {
 
     std::size_t persons = 0, families = 0;
     imported_.ForEach([&](const TreeRecord &r) { ++(r.IsPerson() ? persons : families); });
+    WriteLog(collected, logPath, persons, families);
     Install();
     if (summary) {
         summary->persons = persons;
@@ -201,6 +207,46 @@ int GedcomImporter::Run(ImportSummary *summary) {
         summary->submitterText = submitterText_;
     }
     return kImportDone;
+}
+
+void GedcomImporter::CountRead(const GedcomNode &record) {
+    if (TagIs(record.tag, "HEAD") || TagIs(record.tag, "TRLR")) return;
+    if (TagIs(record.tag, "INDI")) ++readPersons_;
+    else if (TagIs(record.tag, "FAM")) ++readFamilies_;
+    else ++readOthers_;
+}
+
+void GedcomImporter::WriteLog(const std::string &collected, const std::string &path,
+                              std::size_t persons, std::size_t families) {
+    // An import with nothing to say leaves the log empty.
+    if (collected.empty()) return;
+    std::size_t items = 0;
+    for (std::size_t at = 0; at < collected.size();) {
+        // A message line: not empty, not a record's header, not a sub-line
+        // of the item above it.
+        const char c = collected[at];
+        if (c != '\r' && c != ' ' && collected.compare(at, 9, "Record = ") != 0) ++items;
+        const std::size_t end = collected.find('\n', at);
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    std::string text = "Records read: " + std::to_string(readPersons_ + readFamilies_ + readOthers_) +
+                       " (" + std::to_string(readPersons_) + " persons, " +
+                       std::to_string(readFamilies_) + " families, " + std::to_string(readOthers_) +
+                       " others)\r\n";
+    text += "Records stored: " + std::to_string(persons) + " persons, " + std::to_string(families) +
+            " families\r\n";
+    text += "Items left out or changed, named below: " + std::to_string(items) + "\r\n";
+    text += collected;
+    if (request_.logText) {
+        request_.logText->append(text);
+        return;
+    }
+    GedcomLog out;
+    if (!out.Create(path)) return;
+    text.resize(text.size() - 2);  // the line end the log adds
+    out.RecordMessage(text);
+    out.Close();
 }
 
 void GedcomImporter::LineRead(std::uint64_t position) { progress_.Step(std::int64_t(position)); }
@@ -292,6 +338,7 @@ void GedcomImporter::ResolveNotes() {
         if (note.used) continue;
         log_.BeginRecord(&note.header);
         log_.RecordMessage("** Unused record type");
+        if (note.text != note.header.value) log_.RecordMessage("   Text: " + OneLineText(note.text));
     }
     log_.BeginRecord(nullptr);
 }

@@ -24,6 +24,12 @@ bool ParseNumber(std::string_view text, unsigned long &value) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
+// "P12" or "F7": a record code as our export writes it.
+bool IsOwnCode(const std::string &value, char letter) {
+    unsigned long number = 0;
+    return value.size() > 1 && value[0] == letter && ParseNumber(std::string_view(value).substr(1), number);
+}
+
 bool EqualsIgnoringCase(const std::string &a, const std::string &b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
@@ -103,13 +109,17 @@ void GedcomImporter::HandleRecord(GedcomNode &record) {
     else if (TagIs(record.tag, "INDI")) HandleIndividual(record);
     else if (TagIs(record.tag, "FAM")) HandleFamily(record);
     else if (TagIs(record.tag, "NOTE") && !record.xref.empty()) HandleNote(record);
-    else log_.RecordMessage("** Unused record type");
+    else {
+        log_.RecordMessage("** Unused record type");
+        UnusedBelow(record, 1);
+    }
 }
 
 void GedcomImporter::HandleNote(const GedcomNode &record) {
     XrefEntry &entry = Entry(record.xref);
     if (entry.Defined()) {
         log_.RecordMessage("** Duplicate identifier... Note ignored");
+        UnusedBelow(record, 1);
         return;
     }
     NoteRecord note;
@@ -216,15 +226,18 @@ bool GedcomImporter::AllotCode(RecordCode &counter, bool isPerson, const std::st
 void GedcomImporter::HandleIndividual(const GedcomNode &record) {
     if (record.xref.empty()) {
         log_.RecordMessage("** Illegal identifier... Person ignored");
+        UnusedBelow(record, 1);
         return;
     }
     if (XrefEntry *e = FindEntry(record.xref); e && e->Defined()) {
         log_.RecordMessage("** Duplicate identifier... Person ignored");
+        UnusedBelow(record, 1);
         return;
     }
     std::uint16_t number = 0;
     if (!AllotCode(imported_.lastPersonCode, true, record.xref, number)) {
         log_.RecordMessage("** Cannot create any more... Person ignored");
+        UnusedBelow(record, 1);
         return;
     }
     auto *person = static_cast<Person *>(
@@ -275,6 +288,10 @@ void GedcomImporter::HandleIndividual(const GedcomNode &record) {
             ImportPoint(person->childPoint, child);
         } else if (ownFile_ && TagIs(tag, "_OBJS")) {
             ImportObjects(*person, child);
+        } else if (TagIs(tag, "CHAN")) {
+            // When the record was last changed in the program that wrote it.
+        } else if (ownFile_ && TagIs(tag, "REFN") && IsOwnCode(child.value, 'P')) {
+            // Our export's record code: the record itself.
         } else if (TagIs(tag, "TITL")) {
             ExtraData(*person, child, "Title: ", true);
         } else if (TagIs(tag, "REFN")) {
@@ -318,11 +335,13 @@ void GedcomImporter::FamilyLinkDetails(Person &person, const GedcomNode &link,
 void GedcomImporter::HandleFamily(const GedcomNode &record) {
     if (XrefEntry *e = FindEntry(record.xref); e && e->Defined()) {
         log_.RecordMessage("** Duplicate identifier... Family ignored");
+        UnusedBelow(record, 1);
         return;
     }
     std::uint16_t number = 0;
     if (!AllotCode(imported_.lastFamilyCode, false, record.xref, number)) {
         log_.RecordMessage("** Cannot create any more... Family ignored");
+        UnusedBelow(record, 1);
         return;
     }
     auto *family = static_cast<Family *>(
@@ -377,6 +396,10 @@ void GedcomImporter::HandleFamily(const GedcomNode &record) {
             ImportRect(*family, child);
         } else if (ownFile_ && TagIs(tag, "_OBJS")) {
             ImportObjects(*family, child);
+        } else if (TagIs(tag, "CHAN")) {
+            // When the record was last changed in the program that wrote it.
+        } else if (ownFile_ && TagIs(tag, "REFN") && IsOwnCode(child.value, 'F')) {
+            // Our export's record code: the record itself.
         } else if (TagIs(tag, "REFN")) {
             ExtraData(*family, child, "Ref. number: ", false);
         } else {

@@ -86,6 +86,10 @@ private:
     bool OpenSource();
     bool StartsWithHead();
     void StartProgress(const std::string &name);
+    void CountRead(const GedcomNode &record);
+    // The log: its counts first, then what was collected.
+    void WriteLog(const std::string &collected, const std::string &path, std::size_t persons,
+                  std::size_t families);
     void Link();
     void DropLooseCanvasData();
     void ReleaseXrefs(bool logUndefined);
@@ -177,6 +181,7 @@ private:
     std::vector<PendingNotes> pendingNotes_;
     std::set<std::pair<const Person *, const Family *>> notLinked_;
     std::unordered_map<const Family *, const std::string *> familyXrefs_;
+    std::size_t readPersons_ = 0, readFamilies_ = 0, readOthers_ = 0;
     TreeRecord *current_ = nullptr;
     bool resolvingNotes_ = false;  // the person or family being read
     bool ownFile_ = false;

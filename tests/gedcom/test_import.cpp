@@ -212,7 +212,9 @@ TEST(ImportExtraData, GoesToNotesAndLogAsChosen) {
         Imported r = ImportText(text, tree, o);
         const std::string all = "Occupation: Smith\r\nTitle: Sir  Date: ?? ??? 1900  Place: York\r\nCaste: x";
         EXPECT_EQ(Only(tree)->notes, o.storeExtraDataInNotes ? all : "") << mode;
-        EXPECT_EQ(Contains(r.log, all + "\r\n"), o.listExtraDataInLog) << mode << r.log;
+        // Kept nowhere else, it is always logged.
+        EXPECT_EQ(Contains(r.log, all + "\r\n"), o.listExtraDataInLog || !o.storeExtraDataInNotes)
+            << mode << r.log;
     }
 }
 
@@ -404,7 +406,10 @@ TEST(ImportFile, MissingFileAndLogFileWithCrLf) {
     char buf[200] = {};
     std::size_t n = std::fread(buf, 1, sizeof buf - 1, f);
     std::fclose(f);
-    EXPECT_EQ(std::string(buf, n), "\r\nRecord = HEAD\r\n** SubTag FOO unused\r\n");
+    EXPECT_EQ(std::string(buf, n), "Records read: 0 (0 persons, 0 families, 0 others)\r\n"
+                                   "Records stored: 0 persons, 0 families\r\n"
+                                   "Items left out or changed, named below: 1\r\n"
+                                   "\r\nRecord = HEAD\r\n** SubTag FOO unused\r\n");
 }
 
 }  // namespace

@@ -352,4 +352,57 @@ TEST(ImportNoLoss, SubLinesOfLinksDatesAndPlacesAreKeptOrLogged) {
     }
 }
 
+// ---- notes the model cannot hold -------------------------------------------
+
+TEST(ImportNoLoss, NotesBeyondWhatTheModelHoldsAreCutAndLogged) {
+    const std::string chunk(1000, 'n');
+    std::string body;
+    for (int i = 0; i < 66; ++i) body += "2 CONT " + chunk + "\n";  // 66 lines of 1002 with CR LF
+    for (bool viaRecord : {false, true}) {
+        const std::string text =
+            viaRecord ? "0 HEAD\n0 @I1@ INDI\n1 NOTE @N1@\n0 @N1@ NOTE start\n1 CONC x\n" +
+                            body.substr(0, body.size()) + "1 CONC END\n0 TRLR\n"
+                      : "0 HEAD\n0 @I1@ INDI\n1 NOTE start\n" + body + "2 CONC END\n0 TRLR\n";
+        std::string fixed = text;
+        if (viaRecord)  // under a NOTE record the lines stand one level higher
+            for (std::size_t at; (at = fixed.find("2 CONT")) != std::string::npos;) fixed[at] = '1';
+        FamilyTree tree;
+        Imported r = ImportText(fixed, tree);
+        SCOPED_TRACE(viaRecord);
+        EXPECT_EQ(Only(tree)->notes.size(), 65535u);
+        const std::size_t at = r.log.find("** Notes cut to 65535 characters, left out: ");
+        ASSERT_NE(at, std::string::npos) << r.log.substr(0, 300);
+        const std::size_t end = r.log.find("\r\n", at);
+        EXPECT_EQ(r.log.substr(end - 3, 3), "END");
+    }
+}
+
+// ---- the log: counts first, noise left out ----------------------------------
+
+TEST(ImportNoLoss, UsedLinesAreNotLoggedAndTheLogOpensWithCounts) {
+    FamilyTree quiet;
+    Imported q = ImportText("0 HEAD\n1 SOUR Other\n2 VERS 1.0\n1 GEDC\n2 VERS 5.5.1\n2 FORM LINEAGE-LINKED\n"
+                            "1 SUBM @U1@\n1 CHAR ANSI\n"
+                            "0 @I1@ INDI\n1 NAME John /Smith/\n2 GIVN John\n2 SURN Smith\n"
+                            "1 CHAN\n2 DATE 1 JAN 2020\n3 TIME 10:00\n0 @F1@ FAM\n1 HUSB @I1@\n1 CHAN\n"
+                            "2 DATE 2 JAN 2020\n0 TRLR\n",
+                            quiet);
+    EXPECT_EQ(q.log, "");
+
+    FamilyTree tree;
+    Imported r = ImportText(Gedcom({"0 @I1@ INDI", "1 OCCU Miller", "0 @I2@ INDI", "0 @I1@ INDI", "0 @F1@ FAM",
+                                    "0 @S1@ SOUR", "1 TITL Parish book"}),
+                            tree);
+    EXPECT_EQ(r.log.substr(0, r.log.find("\r\n\r\n")),
+              "Records read: 5 (3 persons, 1 families, 1 others)\r\n"
+              "Records stored: 2 persons, 1 families\r\n"
+              "Items left out or changed, named below: 3")
+        << r.log;
+    // A record left out is listed line by line.
+    EXPECT_TRUE(Contains(r.log, "\r\nRecord = @S1@ SOUR\r\n** Unused record type\r\n   +1 TITL Parish book\r\n"))
+        << r.log;
+    // Kept nowhere else, extra data is always logged.
+    EXPECT_TRUE(Contains(r.log, "\r\nRecord = @I1@ INDI\r\nOccupation: Miller\r\n")) << r.log;
+}
+
 }  // namespace
