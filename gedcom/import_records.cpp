@@ -133,6 +133,11 @@ void GedcomImporter::HandleNote(const GedcomNode &record) {
 
 void GedcomImporter::HandleHead(const GedcomNode &record) {
     std::string info;
+    // GEDCOM 7 files are UTF-8, whatever else they may say.
+    for (const GedcomNode &child : record.children)
+        if (TagIs(child.tag, "GEDC"))
+            for (const GedcomNode &v : child.children)
+                if (TagIs(v.tag, "VERS") && !v.value.empty() && v.value[0] == '7') version7_ = true;
     for (const GedcomNode &child : record.children) {
         if (TagIs(child.tag, "SOUR")) {
             ownFile_ = TagIs(child.value, "TARVISH");
@@ -168,6 +173,7 @@ void GedcomImporter::HandleHead(const GedcomNode &record) {
             Unused(child);
         }
     }
+    if (version7_) source_.SelectCharSet(GedcomCharSet::Utf8);
     headerText_ = info;
     if (options_.displayHeaderAndSubmitter)
         prompts_.Tell(info, "GEDCOM File Header", PromptIcon::Information);

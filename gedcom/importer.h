@@ -185,6 +185,7 @@ private:
     TreeRecord *current_ = nullptr;
     bool resolvingNotes_ = false;  // the person or family being read
     bool ownFile_ = false;
+    bool version7_ = false;  // the header's GEDC VERS is 7.x
     // Our own file with GEDC in its header: note lines broken with CONT and the
     // name before its aliases, as every program writes them. Older own files
     // join CONT with a blank and put the name last.
