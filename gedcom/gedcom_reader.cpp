@@ -97,7 +97,7 @@ void GedcomReader::ReadLine(GedcomNode *node) {
     if (node) {
         // "@@" stands for one "@".
         std::size_t out = text.size();
-        if (text.find('@') != std::string::npos) {
+        if (!leadingAtOnly_ && text.find('@') != std::string::npos) {
             out = 0;
             for (std::size_t in = 0; in < text.size(); ++in) {
                 text[out++] = text[in];
@@ -105,6 +105,7 @@ void GedcomReader::ReadLine(GedcomNode *node) {
             }
         }
         ParseGedcomLine(std::string_view(text.data(), out), *node);
+        if (leadingAtOnly_ && node->value.compare(0, 2, "@@") == 0) node->value.erase(0, 1);
         if (StartsWithTrlr(node->tag)) {
             trlr_ = true;  // nothing after it is read
             return;

@@ -50,6 +50,8 @@ public:
     // be read (LevelError then tells which).
     void ReadLevel();
     int Level() const { return level_; }
+    // GEDCOM 7: only a value's leading "@@" stands for "@".
+    void SetLeadingAtOnly(bool on) { leadingAtOnly_ = on; }
     bool LevelError() const { return levelError_; }
 
     struct Outcome {
@@ -69,6 +71,7 @@ private:
     int level_ = -1;
     bool levelError_ = false;
     bool trlr_ = false;
+    bool leadingAtOnly_ = false;
     std::vector<GedcomNode *> stack_;
     std::string line_;  // one line's text, its room kept from line to line
 };

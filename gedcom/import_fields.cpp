@@ -150,10 +150,27 @@ std::string RewriteGedcomDate(std::string_view value) {
     return text;
 }
 
+// The Gregorian calendar is the library's own: its name, as GEDCOM 7 or an
+// escape writes it, says nothing more, and GEDCOM 7's "BCE" is "B.C.".
+std::string WithoutGregorian(std::string_view value) {
+    std::string out;
+    std::size_t i = 0;
+    while (i < value.size()) {
+        const std::size_t start = i;
+        while (i < value.size() && value[i] != ' ') ++i;
+        const std::string_view word = value.substr(start, i - start);
+        while (i < value.size() && value[i] == ' ') ++i;
+        if (word.empty() || word == "GREGORIAN" || word == "@#DGREGORIAN@") continue;
+        if (!out.empty()) out += ' ';
+        out += i >= value.size() && word == "BCE" ? std::string_view("B.C.") : word;
+    }
+    return out;
+}
+
 bool GedcomImporter::CodeDate(std::string_view given, DateValue &date, std::string &message) {
     static const DateFormat kFormat{1, ' '};
     const std::string value = OneLine(given);
-    const std::string text = RewriteGedcomDate(value);
+    const std::string text = RewriteGedcomDate(WithoutGregorian(value));
     if (TextToDateValue(date, text, kFormat, message, false, english_)) return true;
     if (!options_.convertInvalidDates) return false;
     // The phrase keeps the value as the file gave it; the "??" the rewriting
@@ -255,7 +272,28 @@ void GedcomImporter::ImportName(Person &person, const GedcomNode &node,
 void GedcomImporter::ImportEvent(Event &event, const GedcomNode &node, ReportLabel label) {
     for (const GedcomNode &child : node.children) {
         if (TagIs(child.tag, "DATE")) {
-            if (event.date || Trimmed(child.value).empty()) continue;
+            if (!event.date && Trimmed(child.value).empty()) {
+                // GEDCOM 7: a date given in words only.
+                for (const GedcomNode &sub : child.children) {
+                    if (!TagIs(sub.tag, "PHRASE") || event.date) {
+                        Unused(sub);
+                        continue;
+                    }
+                    const std::string phrase = OneLine(Trimmed(sub.value));
+                    DateValue date;
+                    std::string ignored;
+                    static const DateFormat kFormat{1, ' '};
+                    TextToDateValue(date, "'" + phrase.substr(0, kPhraseMax), kFormat, ignored, false,
+                                    english_);
+                    if (date.IsPhrase()) event.SetDate(&date);
+                    if (phrase.size() > kPhraseMax) KeepWhole("Date", phrase, kPhraseMax);
+                }
+                continue;
+            }
+            if (event.date) {
+                UnusedBelowLine(child);
+                continue;
+            }
             DateValue date;
             std::string message;
             if (CodeDate(child.value, date, message)) event.SetDate(&date);
@@ -342,6 +380,7 @@ void GedcomImporter::ImportNote(TreeRecord &record, const GedcomNode &node) {
         return;
     }
     for (const GedcomNode &child : node.children) Unused(child);
+    if (version7_ && pointer == "VOID") return;
     XrefEntry &entry = Entry(pointer);
     if (entry.record) {
         log_.RecordMessage("** Identifier " + node.value +
@@ -426,6 +465,8 @@ GedcomImporter::XrefEntry *GedcomImporter::Reference(const GedcomNode &node, boo
         log_.RecordMessage("** Illegal reference: " + v + "... Ignored");
         return nullptr;
     }
+    // GEDCOM 7's pointer to nothing: a place known to be empty.
+    if (version7_ && xref == "VOID") return nullptr;
     XrefEntry &entry = Entry(xref);
     if (entry.note >= 0) {
         log_.RecordMessage("** Identifier " + v + " references a note");

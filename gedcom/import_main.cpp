@@ -468,6 +468,7 @@ void GedcomImporter::ReleaseXrefs(bool logUndefined) {
     }
     xrefSlots_.clear();
     xrefEntries_.clear();
+    anonymous_.clear();
     familyLinks_.clear();
     personLinks_.clear();
     notes_.clear();

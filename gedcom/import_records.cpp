@@ -108,7 +108,8 @@ void GedcomImporter::HandleRecord(GedcomNode &record) {
     else if (TagIs(record.tag, "SUBM")) HandleSubmitter(record);
     else if (TagIs(record.tag, "INDI")) HandleIndividual(record);
     else if (TagIs(record.tag, "FAM")) HandleFamily(record);
-    else if (TagIs(record.tag, "NOTE") && !record.xref.empty()) HandleNote(record);
+    else if ((TagIs(record.tag, "NOTE") || TagIs(record.tag, "SNOTE")) && !record.xref.empty())
+        HandleNote(record);
     else {
         log_.RecordMessage("** Unused record type");
         UnusedBelow(record, 1);
@@ -173,7 +174,10 @@ void GedcomImporter::HandleHead(const GedcomNode &record) {
             Unused(child);
         }
     }
-    if (version7_) source_.SelectCharSet(GedcomCharSet::Utf8);
+    if (version7_) {
+        source_.SelectCharSet(GedcomCharSet::Utf8);
+        reader_.SetLeadingAtOnly(true);
+    }
     headerText_ = info;
     if (options_.displayHeaderAndSubmitter)
         prompts_.Tell(info, "GEDCOM File Header", PromptIcon::Information);
@@ -230,12 +234,13 @@ bool GedcomImporter::AllotCode(RecordCode &counter, bool isPerson, const std::st
 }
 
 void GedcomImporter::HandleIndividual(const GedcomNode &record) {
-    if (record.xref.empty()) {
+    // GEDCOM 7 leaves out the identifier of a record nothing points at.
+    if (record.xref.empty() && !version7_) {
         log_.RecordMessage("** Illegal identifier... Person ignored");
         UnusedBelow(record, 1);
         return;
     }
-    if (XrefEntry *e = FindEntry(record.xref); e && e->Defined()) {
+    if (XrefEntry *e = record.xref.empty() ? nullptr : FindEntry(record.xref); e && e->Defined()) {
         log_.RecordMessage("** Duplicate identifier... Person ignored");
         UnusedBelow(record, 1);
         return;
@@ -249,8 +254,15 @@ void GedcomImporter::HandleIndividual(const GedcomNode &record) {
     auto *person = static_cast<Person *>(
         imported_.Insert(std::make_unique<Person>(RecordCode{PersonKind, number}, 0, "", nullptr)));
     if (!person) return;
-    XrefEntry &self = Entry(record.xref);
-    Define(self, person);
+    XrefEntry *selfEntry = nullptr;
+    if (record.xref.empty()) {
+        selfEntry = &anonymous_.emplace_back();
+        selfEntry->record = person;
+    } else {
+        selfEntry = &Entry(record.xref);
+        Define(*selfEntry, person);
+    }
+    XrefEntry &self = *selfEntry;
     current_ = person;
 
     std::unique_ptr<DateValue> nameDate;
@@ -264,7 +276,11 @@ void GedcomImporter::HandleIndividual(const GedcomNode &record) {
             if (s == 'M') person->sex = 1;
             else if (s == 'F') person->sex = 2;
             else if (s == 'U') person->sex = 0;  // undetermined: not given
-            else {
+            else if (s == 'X') {
+                // Neither: not given, and never taken for male.
+                person->sex = 0;
+                log_.RecordMessage("** Sex unknown: " + child.value + " (kept as not given)");
+            } else {
                 person->sex = 1;
                 log_.RecordMessage("** Sex unknown");
             }
@@ -280,7 +296,7 @@ void GedcomImporter::HandleIndividual(const GedcomNode &record) {
             person->SetUserField(1, FieldText(tag, child.value));
         } else if (!request_.userField2Tag.empty() && EqualsIgnoringCase(tag, request_.userField2Tag)) {
             person->SetUserField(2, FieldText(tag, child.value));
-        } else if (TagIs(tag, "NOTE")) {
+        } else if (TagIs(tag, "NOTE") || TagIs(tag, "SNOTE")) {
             ImportNote(*person, child);
         } else if (TagIs(tag, "FAMS") || TagIs(tag, "FAMC")) {
             XrefEntry *family = Reference(child, true);
@@ -387,7 +403,7 @@ void GedcomImporter::HandleFamily(const GedcomNode &record) {
                     told = true;
             if (told) ImportEventOnce(family->divorce, divorceSeen, child, ReportLabel::Divorced);
             else Unused(child);
-        } else if (TagIs(tag, "NOTE")) {
+        } else if (TagIs(tag, "NOTE") || TagIs(tag, "SNOTE")) {
             ImportNote(*family, child);
         } else if (ownFile_ && TagIs(tag, "_FBLOB")) {
             ImportPoint(family->fatherPoint, child);

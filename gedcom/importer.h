@@ -173,6 +173,7 @@ private:
     XrefSlot *FindSlot(std::string_view key, std::uint32_t hash);
     void GrowXrefSlots(std::size_t size);
     std::deque<XrefEntry> xrefEntries_;
+    std::deque<XrefEntry> anonymous_;  // persons without an identifier
     std::vector<XrefSlot> xrefSlots_;
     std::size_t undefined_ = 0;  // entries without a record
     std::vector<FamilyLinks> familyLinks_;

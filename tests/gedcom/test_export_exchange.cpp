@@ -200,13 +200,13 @@ TEST(ExportNames, TheNameComesFirstAndAliasesFollowWithTheirDates) {
     EXPECT_EQ(b->aliases[1]->surname, "SMITH");
 }
 
-TEST(ImportSex, UIsNotGivenOtherValuesStayLogged) {
+TEST(ImportSex, UAndXAreNotGivenOtherValuesStayLogged) {
     struct Case {
         const char *line;
         int sex;
         bool logged;
     } cases[] = {{"1 SEX U", 0, false}, {"1 SEX u", 0, false}, {"1 SEX M", 1, false},
-                 {"1 SEX F", 2, false}, {"1 SEX X", 1, true}};
+                 {"1 SEX F", 2, false}, {"1 SEX X", 0, true}, {"1 SEX Q", 1, true}};
     for (const Case &c : cases) {
         FamilyTree tree;
         const Imported in = ImportText(Gedcom({"0 @I1@ INDI", "1 NAME A /B/", c.line}), tree);

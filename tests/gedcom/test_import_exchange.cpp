@@ -249,7 +249,7 @@ TEST(ImportCharacters, ReplacementsAreLoggedOncePerRecord) {
         EXPECT_EQ(Only(tree)->firstNames, c.firstNames);
         // The header once, the replacement first, then the record's other lines.
         const std::string expected = "\r\nRecord = @I1@ INDI\r\n" + (c.logged ? line + "\r\n" : "") +
-                                     "** Sex unknown\r\n";
+                                     "** Sex unknown: X (kept as not given)\r\n";
         EXPECT_EQ(LogBody(r.log), expected);
     }
 }

@@ -405,4 +405,69 @@ TEST(ImportNoLoss, UsedLinesAreNotLoggedAndTheLogOpensWithCounts) {
     EXPECT_TRUE(Contains(r.log, "\r\nRecord = @I1@ INDI\r\nOccupation: Miller\r\n")) << r.log;
 }
 
+// ---- GEDCOM 7 ------------------------------------------------------------
+
+std::string Gedcom7(std::initializer_list<const char *> body) {
+    return "0 HEAD\n1 GEDC\n2 VERS 7.0\n" + Lines(body) + "0 TRLR\n";
+}
+
+TEST(ImportGedcom7, RecordsPointersNotesAndValuesOfTheSeventhForm) {
+    struct Case {
+        const char *name;
+        std::string text;
+        std::function<std::string(const FamilyTree &)> field;
+        const char *expected;
+        const char *log;  // a line the log holds, or null for an empty log
+    };
+    auto names = [](const FamilyTree &t) {
+        std::string out;
+        t.ForEach([&](const TreeRecord &r) {
+            if (r.IsPerson()) out += static_cast<const Person &>(r).firstNames + ";";
+        });
+        return out;
+    };
+    auto notes = [](const FamilyTree &t) { return t.FindPerson(1)->notes; };
+    auto sex = [](const FamilyTree &t) { return std::to_string(t.FindPerson(1)->sex); };
+    static const DateSettings english = [] {
+        DateSettings s;
+        LoadMonthAndDayNames(s, 14000, 0, nullptr);
+        return s;
+    }();
+    auto birth = [](const FamilyTree &t) {
+        const DateValue *d = t.FindPerson(1)->birth.date.get();
+        return d ? DateValueToText(d, DateFormat{1, ' '}, true, 60, english) : std::string("none");
+    };
+    const Case cases[] = {
+        {"record without identifier", Gedcom7({"0 INDI", "1 NAME Ann /A/", "0 INDI", "1 NAME Bob /B/"}), names,
+         "Ann;Bob;", nullptr},
+        {"void pointers", Gedcom7({"0 @I1@ INDI", "1 NAME Ann /A/", "1 FAMC @VOID@", "0 @F1@ FAM", "1 HUSB @VOID@",
+                                   "1 WIFE @I1@", "1 CHIL @VOID@", "1 SNOTE @VOID@"}),
+         names, "Ann;", nullptr},
+        {"shared note", Gedcom7({"0 @I1@ INDI", "1 SNOTE @N1@", "0 @N1@ SNOTE Shared", "1 CONT text"}), notes,
+         "Shared\r\ntext", nullptr},
+        {"leading @@ only", Gedcom7({"0 @I1@ INDI", "1 NOTE @@home a@@b"}), notes, "@home a@@b", nullptr},
+        {"sex X", Gedcom7({"0 @I1@ INDI", "1 SEX X"}), sex, "0", "** Sex unknown: X (kept as not given)\r\n"},
+        {"BCE", Gedcom7({"0 @I1@ INDI", "1 BIRT", "2 DATE 12 MAR 45 BCE"}), birth, "12 Mar 45 BC", nullptr},
+        {"GREGORIAN", Gedcom7({"0 @I1@ INDI", "1 BIRT", "2 DATE GREGORIAN 1 JAN 1900"}), birth, "1 Jan 1900", nullptr},
+        {"JULIAN kept as a phrase", Gedcom7({"0 @I1@ INDI", "1 BIRT", "2 DATE JULIAN 1 JAN 1700"}), birth,
+         "'JULIAN 1 JAN 1700", "JULIAN 1 JAN 1700 : invalid date was imported as text\r\n"},
+        {"phrase only", Gedcom7({"0 @I1@ INDI", "1 BIRT", "2 DATE", "3 PHRASE Christmas Day"}), birth,
+         "'Christmas Day", nullptr},
+        {"date and phrase", Gedcom7({"0 @I1@ INDI", "1 BIRT", "2 DATE 1900", "3 PHRASE New Year"}), birth,
+         "?? ??? 1900", "   +1 PHRASE New Year\r\n"},
+        {"what the model cannot hold", Gedcom7({"0 @I1@ INDI", "1 UID 1234-5678", "1 EXID 42", "2 TYPE http://x"}),
+         notes, "", "** SubTag UID unused: 1234-5678\r\n** SubTag EXID unused: 42\r\n   +1 TYPE http://x\r\n"},
+    };
+    for (const Case &c : cases) {
+        FamilyTree tree;
+        Imported r = ImportText(c.text, tree);
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(r.result, kImportDone);
+        EXPECT_EQ(c.field(tree), c.expected);
+        if (c.log) EXPECT_TRUE(Contains(r.log, c.log)) << r.log;
+        else EXPECT_EQ(r.log, "");
+        EXPECT_EQ(tree.CheckInvariants(), "");
+    }
+}
+
 }  // namespace
