@@ -316,6 +316,15 @@ void GedcomImporter::ImportEventOnce(Event &event, bool &seen, const GedcomNode 
     }
     seen = true;
     ImportEvent(event, node, label);
+    // The event line's own text, other than the "Y" that tells it happened,
+    // has no field: a place or an age put there by the program that wrote it.
+    const std::string_view said = Trimmed(node.value);
+    if (!said.empty() && said != "Y" && said != "y") {
+        const std::string text = labels_->Get(label) + ": " + OneLine(said);
+        const bool inNotes = options_.storeExtraDataInNotes && current_;
+        if (inNotes) AppendNotes(*current_, text);
+        log_.RecordMessage((inNotes ? "** Event text kept in notes: " : "** Event text not kept: ") + text);
+    }
     if (event.HasValue()) return;
     // Known to have happened, when or where unknown: a person known to be
     // dead must not read as one with no data. A phrase date the user sees.

@@ -74,27 +74,42 @@ void JoinContinuations(GedcomNode &node) {
 void GedcomImporter::Unused(const GedcomNode &child) {
     // The value and every line below go with it, so the log names what was lost.
     std::string line = "** SubTag " + child.tag + " unused";
-    if (!child.value.empty()) line += ": " + OneLineText(child.value);
+    const std::string value = LoggedValue(child);
+    if (!value.empty()) line += ": " + value;
     log_.RecordMessage(line);
     UnusedBelow(child, 1);
 }
 
+// A line's value for the log; a NOTE's own continuation lines joined to it.
+std::string GedcomImporter::LoggedValue(const GedcomNode &node) {
+    if (!TagIs(node.tag, "NOTE")) return OneLineText(node.value);
+    std::string text = node.value;
+    for (const GedcomNode &c : node.children) {
+        if (TagIs(c.tag, "CONC")) text += c.value;
+        else if (TagIs(c.tag, "CONT")) text += " " + c.value;
+    }
+    return OneLineText(text);
+}
+
 void GedcomImporter::UnusedBelowLine(const GedcomNode &line) {
     if (line.children.empty()) return;
-    log_.RecordMessage("** Not read below " + line.tag + " " + OneLineText(line.value) + ":");
+    log_.RecordMessage("** Not read below " + line.tag + " " + LoggedValue(line) + ":");
     UnusedBelow(line, 1);
 }
 
 void GedcomImporter::UnusedBelow(const GedcomNode &node, int depth) {
+    const bool note = TagIs(node.tag, "NOTE");
     for (const GedcomNode &sub : node.children) {
+        if (note && (TagIs(sub.tag, "CONC") || TagIs(sub.tag, "CONT"))) continue;  // in its value
         std::string line(std::size_t(2 * depth + 1), ' ');
         line += '+';
         line += std::to_string(depth);
         line += ' ';
         line += sub.tag;
-        if (!sub.value.empty()) {
+        const std::string value = LoggedValue(sub);
+        if (!value.empty()) {
             line += ' ';
-            line += OneLineText(sub.value);
+            line += value;
         }
         log_.RecordMessage(line);
         UnusedBelow(sub, depth + 1);
@@ -272,6 +287,7 @@ void GedcomImporter::HandleIndividual(const GedcomNode &record) {
         if (TagIs(tag, "NAME")) {
             ImportName(*person, child, nameDate);
         } else if (TagIs(tag, "SEX")) {
+            UnusedBelowLine(child);
             const char s = child.value.empty() ? '\0' : char(std::toupper(static_cast<unsigned char>(child.value[0])));
             if (s == 'M') person->sex = 1;
             else if (s == 'F') person->sex = 2;
@@ -294,8 +310,10 @@ void GedcomImporter::HandleIndividual(const GedcomNode &record) {
             ImportEventOnce(person->burial, seen[3], child, ReportLabel::Buried);
         } else if (!request_.userField1Tag.empty() && EqualsIgnoringCase(tag, request_.userField1Tag)) {
             person->SetUserField(1, FieldText(tag, child.value));
+            UnusedBelowLine(child);
         } else if (!request_.userField2Tag.empty() && EqualsIgnoringCase(tag, request_.userField2Tag)) {
             person->SetUserField(2, FieldText(tag, child.value));
+            UnusedBelowLine(child);
         } else if (TagIs(tag, "NOTE") || TagIs(tag, "SNOTE")) {
             ImportNote(*person, child);
         } else if (TagIs(tag, "FAMS") || TagIs(tag, "FAMC")) {
@@ -379,6 +397,7 @@ void GedcomImporter::HandleFamily(const GedcomNode &record) {
     for (const GedcomNode &child : record.children) {
         const std::string &tag = child.tag;
         FamilyLinks &links = familyLinks_[linksAt];
+        if (TagIs(tag, "HUSB") || TagIs(tag, "WIFE") || TagIs(tag, "CHIL")) UnusedBelowLine(child);
         if (TagIs(tag, "HUSB")) {
             if (XrefEntry *e = Reference(child, false)) {
                 if (links.husband) log_.RecordMessage("** Father already identified" + child.value);

@@ -122,6 +122,7 @@ private:
     bool AllotCode(RecordCode &counter, bool isPerson, const std::string &xref, std::uint16_t &number);
     void Unused(const GedcomNode &child);
     void UnusedBelow(const GedcomNode &node, int depth);
+    static std::string LoggedValue(const GedcomNode &node);
     // The sub-lines of a line whose own value was used.
     void UnusedBelowLine(const GedcomNode &line);
 

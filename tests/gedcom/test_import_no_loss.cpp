@@ -244,6 +244,30 @@ TEST(ImportNoLoss, AnEventGivenOnlyAsAFactIsKeptAsAnUnknownDate) {
     }
 }
 
+TEST(ImportNoLoss, EventTextsAndLinesBelowLinksAndSexAreLogged) {
+    FamilyTree tree;
+    Imported r = ImportText(Gedcom({"0 @I1@ INDI", "1 SEX M", "2 _CTAG custom", "1 DEAT Whitesides Cemetery",
+                                    "2 DATE 1900", "1 BURI Y", "0 @F1@ FAM", "1 HUSB @I1@", "2 _BBB on husband",
+                                    "1 CHIL @I2@", "2 _FREL step", "0 @I2@ INDI"}),
+                            tree);
+    EXPECT_TRUE(Contains(r.log, "** Not read below SEX M:\r\n   +1 _CTAG custom\r\n")) << r.log;
+    EXPECT_TRUE(Contains(r.log, "** Event text not kept: Died: Whitesides Cemetery\r\n")) << r.log;
+    EXPECT_FALSE(Contains(r.log, "Buried: Y")) << r.log;
+    EXPECT_TRUE(Contains(r.log, "** Not read below HUSB @I1@:\r\n   +1 _BBB on husband\r\n")) << r.log;
+    EXPECT_TRUE(Contains(r.log, "** Not read below CHIL @I2@:\r\n   +1 _FREL step\r\n")) << r.log;
+    FamilyTree kept;
+    ImportText(Gedcom({"0 @I1@ INDI", "1 DEAT Age: 52"}), kept, WithNotes());
+    EXPECT_EQ(Only(kept)->notes, "Died: Age: 52");
+}
+
+TEST(ImportNoLoss, AnUnusedNoteIsLoggedWithItsContinuations) {
+    FamilyTree tree;
+    Imported r = ImportText(Gedcom({"0 @I1@ INDI", "1 BIRT", "2 NOTE born in a", "3 CONC  storm", "3 CONT at sea"}),
+                            tree);
+    EXPECT_TRUE(Contains(r.log, "** SubTag NOTE unused: born in a storm at sea\r\n")) << r.log;
+    EXPECT_FALSE(Contains(r.log, "CONC")) << r.log;
+}
+
 // ---- every word of a name ------------------------------------------------
 
 TEST(ImportNoLoss, EveryWordOfANameIsKept) {
