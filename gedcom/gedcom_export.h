@@ -23,8 +23,9 @@ struct ExportOptions {
     std::string submitterAddress;
     std::string submitterPhone;
     std::string submitterComments;
-    // UTF-8 with "1 CHAR UTF-8" instead of Windows-1252 declared as ANSI.
-    bool writeUtf8 = false;
+    // UTF-8 with "1 CHAR UTF-8", as current programs read it; otherwise
+    // Windows-1252 declared as ANSI.
+    bool writeUtf8 = true;
 };
 
 ExportOptions ExportOptionsFromBlock(const GedcomExportBlock &block);

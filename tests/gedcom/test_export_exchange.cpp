@@ -335,8 +335,8 @@ TEST(ExportHeader, GedcomFormAndSubmitterBesideOurOwnLines) {
     const Written w = Write(tree, o, "header.ged");
     ASSERT_EQ(w.result, 1);
     EXPECT_EQ(w.text.rfind("0 HEAD\r\n1 SOUR Tarvish V3.02\r\n1 DEST PAF\r\n1 DATE 24 MAY 2024\r\n"
-                           "1 SUBM @U1@\r\n1 GEDC\r\n2 VERS 5.5\r\n2 FORM LINEAGE-LINKED\r\n"
-                           "1 CHAR ANSI\r\n1 FILE HEADER.GED\r\n1 SCHEMA\r\n2 HEAD\r\n3 _SFAM\r\n",
+                           "1 SUBM @U1@\r\n1 GEDC\r\n2 VERS 5.5.1\r\n2 FORM LINEAGE-LINKED\r\n"
+                           "1 CHAR UTF-8\r\n1 FILE HEADER.GED\r\n1 SCHEMA\r\n2 HEAD\r\n3 _SFAM\r\n",
                            0),
               0u)
         << w.text;
@@ -364,7 +364,12 @@ TEST(ExportCharset, Utf8IsDeclaredAndWritten) {
     // é, ß, œ and the euro sign in Windows-1252.
     p->SetNames("M\xC9TAYER", "Fran\xE7oise \xDF\x9C");
     p->notes = "\x80 5 @ caf\xE9";
+    // UTF-8 unless ANSI is asked for.
+    const Written d = Write(tree, ExportOptions(), "default.ged");
+    EXPECT_TRUE(Has(d.text, "1 CHAR UTF-8\r\n"));
+    EXPECT_TRUE(Has(d.text, "2 VERS 5.5.1\r\n"));
     ExportOptions ansi;
+    ansi.writeUtf8 = false;
     const Written a = Write(tree, ansi, "ansi.ged");
     EXPECT_TRUE(Has(a.text, "1 CHAR ANSI\r\n"));
     EXPECT_TRUE(Has(a.text, "1 NAME Fran\xE7oise \xDF\x9C /M\xC9TAYER/\r\n"));
