@@ -37,6 +37,9 @@ struct GedcomExportRequest {
     std::uint16_t onePerson = 0;  // the person chosen for exportOnePerson
     std::string userField1Tag;
     std::string userField2Tag;
+    // The captions of the user fields, naming them where no tag does.
+    std::string userField1Caption;
+    std::string userField2Caption;
     // A record's object list as its stream bytes; false when it cannot be read.
     std::function<bool(const TreeRecord &, std::string &)> openObjects;
     // Free bytes on the file system holding a path; unset: statvfs.

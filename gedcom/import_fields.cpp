@@ -210,8 +210,13 @@ void GedcomImporter::ImportName(Person &person, const GedcomNode &node,
     std::vector<std::size_t> slashes;
     for (std::size_t i = 0; i < v.size(); ++i)
         if (v[i] == '/') slashes.push_back(i);
-    if (slashes.size() < 2) {
+    if (slashes.empty()) {
         given = v;
+    } else if (slashes.size() == 1) {
+        // An unclosed surname runs to the end, as other programs read it.
+        given = CleanName(std::string_view(v).substr(0, slashes[0]));
+        surname = CleanName(std::string_view(v).substr(slashes[0] + 1));
+        for (char &c : surname) c = UpperWindows1252(c);
     } else {
         std::string outside, inside;
         std::size_t from = 0;
@@ -283,8 +288,9 @@ void GedcomImporter::ImportEvent(Event &event, const GedcomNode &node, ReportLab
                     DateValue date;
                     std::string ignored;
                     static const DateFormat kFormat{1, ' '};
-                    TextToDateValue(date, "'" + phrase.substr(0, kPhraseMax), kFormat, ignored, false,
-                                    english_);
+                    std::string text(1, '\'');
+                    text.append(phrase, 0, kPhraseMax);
+                    TextToDateValue(date, text, kFormat, ignored, false, english_);
                     if (date.IsPhrase()) event.SetDate(&date);
                     if (phrase.size() > kPhraseMax) KeepWhole("Date", phrase, kPhraseMax);
                 }

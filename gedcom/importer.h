@@ -28,8 +28,8 @@ std::string OneLineText(std::string_view text);
 // The phrase date of an event the file gives without date or place.
 inline constexpr const char *kUnknownEventDate = "unknown";
 
-// The longest phrase date the import makes.
-inline constexpr std::size_t kPhraseMax = 59;
+// The longest phrase date the import makes: what a stored text holds.
+inline constexpr std::size_t kPhraseMax = 65535;
 
 class GedcomImporter : public GedcomReaderHost {
 public:

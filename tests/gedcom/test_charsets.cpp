@@ -12,21 +12,22 @@ struct ByteCase {
     std::string expected;  // Windows-1252
 };
 
-// The first names of one INDI, written in the given character set.
+// The birth place of one INDI, written in the given character set: a place
+// is kept as it comes, where a name would be split at a "/".
 std::string NameIn(const ByteCase &c) {
     std::string head = "0 HEAD\n";
     if (*c.set) head += std::string("1 CHAR ") + c.set + "\n";
-    return head + "0 @I1@ INDI\n1 NAME " + c.bytes + "\n0 TRLR\n";
+    return head + "0 @I1@ INDI\n1 BIRT\n2 PLAC " + c.bytes + "\n0 TRLR\n";
 }
 
 class CharacterSets : public ::testing::TestWithParam<ByteCase> {};
 
-TEST_P(CharacterSets, NamesAreConvertedToWindows1252) {
+TEST_P(CharacterSets, ValuesAreConvertedToWindows1252) {
     FamilyTree tree;
     Imported r = ImportText(NameIn(GetParam()), tree);
     ASSERT_EQ(r.result, kImportDone);
     ASSERT_NE(Only(tree), nullptr);
-    EXPECT_EQ(Only(tree)->firstNames, GetParam().expected);
+    EXPECT_EQ(Only(tree)->birth.place, GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -57,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CharacterSetNames, UnknownNameIsLoggedAndLeavesTheTable) {
     FamilyTree tree;
     Imported r = ImportText(NameIn({"EBCDIC", "Ren\x82", ""}), tree);
-    EXPECT_EQ(Only(tree)->firstNames, "Ren\xE9");
+    EXPECT_EQ(Only(tree)->birth.place, "Ren\xE9");
     EXPECT_NE(r.log.find("\r\nRecord = HEAD\r\n** Unknown character set : EBCDIC\r\n"),
               std::string::npos)
         << r.log;

@@ -489,3 +489,34 @@ TEST(RoundTrip, TheSampleTreeComesBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// A calendar escape kept in a phrase goes out once; user fields without tags
+// and without our program data go out as facts; a name with one slash is a
+// surname to its end, and goes out between two.
+TEST(ExportMends, CalendarEscapesUserFieldsAndOneSlashNames) {
+    FamilyTree tree;
+    Imported in = ImportText(Gedcom({"0 @I1@ INDI", "1 NAME John /Smith", "1 DEAT", "2 DATE @#DJULIAN@ 1 JAN 1700",
+                                     "1 BURI", "2 DATE @#DJULIAN@ a@@b", "1 _MIL Navy", "1 NOTE x@@y"}),
+                             tree);
+    Person *p = Only(tree);
+    ASSERT_TRUE(p->death.date && p->death.date->IsPhrase());
+    p->SetUserField(2, "blue");
+    ExportOptions o;
+    o.exportProgramData = false;
+    const Written w = Write(tree, o, "mends.ged");
+    ASSERT_EQ(w.result, 1);
+    EXPECT_TRUE(Has(w.text, "1 NAME John /SMITH/\r\n")) << w.text;
+    EXPECT_TRUE(Has(w.text, "2 DATE @#DJULIAN@ 1 JAN 1700\r\n")) << w.text;
+    EXPECT_TRUE(Has(w.text, "2 DATE @#DJULIAN@ a@@b\r\n")) << w.text;
+    EXPECT_TRUE(Has(w.text, "1 NOTE x@@y\r\n")) << w.text;
+    EXPECT_TRUE(Has(w.text, "1 FACT Navy\r\n2 TYPE User-defined field 1\r\n1 FACT blue\r\n2 TYPE User-defined field 2\r\n"))
+        << w.text;
+    EXPECT_FALSE(Has(w.text, "@@#D")) << w.text;
+    // With our program data the fields keep their own tags instead.
+    const Written own = Write(tree, ExportOptions(), "mends-own.ged");
+    EXPECT_FALSE(Has(own.text, "1 FACT")) << own.text;
+}
+
+}  // namespace

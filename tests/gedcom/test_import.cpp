@@ -38,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(NameCase{"John /smith/ Jr", "John Jr", "SMITH"}, NameCase{"Mary", "Mary", ""},
                       NameCase{"", "", ""}, NameCase{"Anna_Maria  /van_der  berg/", "Anna Maria", "VAN DER BERG"},
                       NameCase{" /\xE9lan\\x/", "", "\xC9LAN/X"},
-                      NameCase{"One /slash", "One /slash", ""},
+                      NameCase{"One /slash", "One", "SLASH"},
                       NameCase{"Jos\xE9 /m\xFCller/", "Jos\xE9", "M\xDCLLER"}));
 
 TEST(ImportNames, InOwnFilesEarlierNamesBecomeAliasesWithTheirDates) {

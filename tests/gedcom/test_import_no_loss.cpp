@@ -38,20 +38,17 @@ TEST(ImportNoLoss, LongLinesReachTheirFieldsWhole) {
     EXPECT_FALSE(r.summary.logWritten) << r.log;
 }
 
-TEST(ImportNoLoss, APhraseDateLongerThanItsFieldIsLoggedAndKeptWholeInTheNotes) {
+TEST(ImportNoLoss, APhraseDateIsKeptWhole) {
     const std::string date = "in the spring of the year that the old mill by the river burned down";
-    ASSERT_GT(date.size(), 59u);
-    for (bool notes : {false, true}) {
-        FamilyTree tree;
-        const std::string line = "2 DATE " + date;
-        Imported r = ImportText(Gedcom({"0 @I1@ INDI", "1 DEAT", line.c_str()}), tree,
-                                notes ? WithNotes() : ImportOptions());
-        Person *p = Only(tree);
-        ASSERT_TRUE(p->death.date && p->death.date->IsPhrase());
-        EXPECT_EQ(std::string(p->death.date->Phrase), date.substr(0, 59));
-        EXPECT_TRUE(Contains(r.log, "** Date cut to 59 characters: " + date + "\r\n")) << r.log;
-        EXPECT_EQ(Contains(p->notes, "Date: " + date), notes) << p->notes;
-    }
+    ASSERT_GT(date.size(), 60u);
+    FamilyTree tree;
+    const std::string line = "2 DATE " + date;
+    Imported r = ImportText(Gedcom({"0 @I1@ INDI", "1 DEAT", line.c_str()}), tree);
+    Person *p = Only(tree);
+    ASSERT_TRUE(p->death.date && p->death.date->IsPhrase());
+    EXPECT_EQ(std::string(p->death.date->Phrase), date);
+    EXPECT_TRUE(Contains(r.log, date + " : invalid date was imported as text\r\n")) << r.log;
+    EXPECT_FALSE(Contains(r.log, "cut")) << r.log;
 }
 
 // ---- continuation lines under every tag ------------------------------------
@@ -282,7 +279,7 @@ TEST(ImportNoLoss, EveryWordOfANameIsKept) {
         {{"1 NAME /Smith/ John"}, "John", "SMITH", nullptr},
         {{"1 NAME John /Smith/ /Jones/"}, "John", "SMITH JONES", nullptr},
         {{"1 NAME Anna /de la/ Maria /Cruz/ II"}, "Anna Maria II", "DE LA CRUZ", nullptr},
-        {{"1 NAME John /Smith"}, "John /Smith", "", nullptr},
+        {{"1 NAME John /Smith"}, "John", "SMITH", nullptr},
         {{"1 NAME John /Smith/ Jr", "2 GIVN John", "2 SURN Smith", "2 NSFX Jr."}, "John Jr", "SMITH",
          "** SubTag NSFX unused: Jr.\r\n"},
         {{"1 NAME John /Smith/", "2 GIVN John", "2 SURN Smith"}, "John", "SMITH", nullptr},
