@@ -138,8 +138,11 @@ void Exporter::LongText(int level, const char *tag, const std::string &text) {
 
 void Exporter::EventLines(const char *tag, const Event &event) {
     if (!event.HasValue()) return;
-    out_.Line(std::string("1 ") + tag);
-    if (event.date) DateLine("2 DATE ", *event.date);
+    // Known to have happened, when unknown: GEDCOM says so with "Y".
+    const bool factOnly = event.date && event.date->IsPhrase() &&
+                          std::string_view(event.date->Phrase) == kUnknownEventPhrase;
+    out_.Line(std::string("1 ") + tag + (factOnly ? " Y" : ""));
+    if (event.date && !factOnly) DateLine("2 DATE ", *event.date);
     if (!event.place.empty()) out_.Line("2 PLAC " + event.place);
 }
 

@@ -50,6 +50,10 @@ struct GedcomExportRequest {
 
 inline constexpr const char *kExportCaption = "Export GEDCOM file";
 
+// The phrase date of an event known only as a fact ("1 DEAT Y"), which the
+// import gives and the export writes back as that fact.
+inline constexpr const char *kUnknownEventPhrase = "unknown";
+
 // 1 when the file was completed (TRLR written), else 0.
 int ExportGedcom(const GedcomExportRequest &request, FamilyTree &tree, UserPrompts &prompts,
                  Progress &progress);

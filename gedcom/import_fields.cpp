@@ -339,8 +339,10 @@ void GedcomImporter::ImportEventOnce(Event &event, bool &seen, const GedcomNode 
     static const DateFormat kFormat{1, ' '};
     TextToDateValue(date, std::string("'") + kUnknownEventDate, kFormat, ignored, false, english_);
     event.SetDate(&date);
-    log_.RecordMessage(labels_->Get(label) + ": no date or place given, kept as the date \"" +
-                       kUnknownEventDate + "\"");
+    // Our own files write that date as the fact: nothing to tell.
+    if (!ownFile_)
+        log_.RecordMessage(labels_->Get(label) + ": no date or place given, kept as the date \"" +
+                           kUnknownEventDate + "\"");
 }
 
 void GedcomImporter::FurtherEvent(const GedcomNode &node, ReportLabel label) {

@@ -1,6 +1,7 @@
 // The import's working state; internal to the gedcom folder.
 #pragma once
 
+#include "gedcom/gedcom_export.h"
 #include "gedcom/gedcom_import.h"
 #include "gedcom/gedcom_log.h"
 #include "gedcom/gedcom_reader.h"
@@ -26,7 +27,7 @@ bool TagIs(const std::string &tag, std::string_view expected);
 std::string OneLineText(std::string_view text);
 
 // The phrase date of an event the file gives without date or place.
-inline constexpr const char *kUnknownEventDate = "unknown";
+inline constexpr const char *kUnknownEventDate = kUnknownEventPhrase;
 
 // The longest phrase date the import makes: what a stored text holds.
 inline constexpr std::size_t kPhraseMax = 65535;

@@ -520,3 +520,27 @@ TEST(ExportMends, CalendarEscapesUserFieldsAndOneSlashNames) {
 }
 
 }  // namespace
+
+namespace {
+
+// An event known only as a fact goes out as that fact and comes back the same.
+TEST(ExportMends, AFactOnlyEventGoesOutAsYAndComesBackQuietly) {
+    FamilyTree tree;
+    ImportText(Gedcom({"0 @I1@ INDI", "1 NAME A /B/", "1 DEAT Y", "1 BURI", "2 PLAC Ely", "0 @F1@ FAM",
+                       "1 HUSB @I1@", "1 MARR Y"}),
+               tree);
+    const Written w = Write(tree, ExportOptions(), "facts.ged");
+    ASSERT_EQ(w.result, 1);
+    EXPECT_TRUE(Has(w.text, "1 DEAT Y\r\n1 BURI\r\n2 PLAC Ely\r\n")) << w.text;
+    EXPECT_TRUE(Has(w.text, "1 MARR Y\r\n")) << w.text;
+    EXPECT_FALSE(Has(w.text, "DATE unknown")) << w.text;
+    FamilyTree back;
+    const ReadBack r = Import(w.path, back);
+    ASSERT_EQ(r.result, kImportDone);
+    EXPECT_EQ(r.log, "");
+    ASSERT_TRUE(back.FindPerson(1)->death.date && back.FindPerson(1)->death.date->IsPhrase());
+    EXPECT_STREQ(back.FindPerson(1)->death.date->Phrase, "unknown");
+    EXPECT_STREQ(back.FindFamily(1)->marriage.date->Phrase, "unknown");
+}
+
+}  // namespace
