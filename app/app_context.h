@@ -40,7 +40,7 @@ public:
     TimelineEvents timeline;
     // The GEDCOM export's character set, for this run only: the options file
     // keeps the layout that earlier versions read.
-    bool gedcomExportUtf8 = false;
+    bool gedcomExportUtf8 = true;
     // The current printer for the program's lifetime and the one print job.
     PrinterSelection printer;
     PrintJob printJob;

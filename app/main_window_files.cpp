@@ -158,6 +158,8 @@ void MainWindow::ExportGedcomFile(const std::string &path, bool differs) {
     }
     request.userField1Tag = app_.options.tree.preferences.userField1Tag.Get();
     request.userField2Tag = app_.options.tree.preferences.userField2Tag.Get();
+    request.userField1Caption = app_.options.tree.preferences.userField1Name.Get();
+    request.userField2Caption = app_.options.tree.preferences.userField2Name.Get();
     request.openObjects = [this](const TreeRecord &record, std::string &bytes) {
         return files_->OpenObjects(record, bytes);
     };

@@ -211,6 +211,8 @@ int RunExport(int argc, char **argv) {
     request.onePerson = std::uint16_t(person);
     request.userField1Tag = user.tree.preferences.userField1Tag.Get();
     request.userField2Tag = user.tree.preferences.userField2Tag.Get();
+    request.userField1Caption = user.tree.preferences.userField1Name.Get();
+    request.userField2Caption = user.tree.preferences.userField2Name.Get();
     request.openObjects = [&](const TreeRecord &record, std::string &bytes) {
         return files.OpenObjects(record, bytes);
     };

@@ -53,6 +53,7 @@ private:
     void LongText(int level, const char *tag, const std::string &text);
     void EventLines(const char *tag, const Event &event);
     void NameLine(const std::string &firstNames, const std::string &surname, bool *written);
+    void DateLine(const char *start, const DateValue &date);
     void Objects(const TreeRecord &record);
 
     const GedcomExportRequest &request_;
@@ -137,9 +138,33 @@ void Exporter::LongText(int level, const char *tag, const std::string &text) {
 
 void Exporter::EventLines(const char *tag, const Event &event) {
     if (!event.HasValue()) return;
-    out_.Line(std::string("1 ") + tag);
-    if (event.date) out_.Line("2 DATE " + GedcomDateText(*event.date));
+    // Known to have happened, when unknown: GEDCOM says so with "Y".
+    const bool factOnly = event.date && event.date->IsPhrase() &&
+                          std::string_view(event.date->Phrase) == kUnknownEventPhrase;
+    out_.Line(std::string("1 ") + tag + (factOnly ? " Y" : ""));
+    if (event.date && !factOnly) DateLine("2 DATE ", *event.date);
     if (!event.place.empty()) out_.Line("2 PLAC " + event.place);
+}
+
+void Exporter::DateLine(const char *start, const DateValue &date) {
+    const std::string text = GedcomDateText(date);
+    // A calendar escape ("@#DJULIAN@ ") kept in a phrase is GEDCOM's own
+    // syntax, written once; any other "@" of the value is doubled.
+    std::size_t escapeEnd = 0;
+    if (text.compare(0, 3, "@#D") == 0) {
+        const std::size_t close = text.find('@', 3);
+        if (close != std::string::npos) escapeEnd = close + 1;
+    }
+    if (escapeEnd == 0) {
+        out_.Line(start + text);
+        return;
+    }
+    std::string line = start + text.substr(0, escapeEnd);
+    for (std::size_t i = escapeEnd; i < text.size(); ++i) {
+        line += text[i];
+        if (text[i] == '@') line += '@';
+    }
+    out_.Line(line, true);
 }
 
 void Exporter::NameLine(const std::string &firstNames, const std::string &surname, bool *written) {
@@ -167,7 +192,7 @@ void Exporter::WritePerson(const Person &person) {
         bool aliasWritten = false;
         NameLine(alias->firstNames, alias->surname, &aliasWritten);
         if (aliasWritten && o_.exportProgramData && alias->dateOfChange)
-            out_.Line("2 DATE " + GedcomDateText(*alias->dateOfChange));
+            DateLine("2 DATE ", *alias->dateOfChange);
     }
     out_.Line(person.sex == 1 ? "1 SEX M" : person.sex == 2 ? "1 SEX F" : "1 SEX U");
     EventLines("BIRT", person.birth);
@@ -178,6 +203,19 @@ void Exporter::WritePerson(const Person &person) {
         out_.Line("1 " + request_.userField1Tag + " " + person.userField1);
     if (!request_.userField2Tag.empty() && !person.userField2.empty())
         out_.Line("1 " + request_.userField2Tag + " " + person.userField2);
+    // Without a tag of their own and without our program data they would be
+    // lost to every reader: a fact, typed by the field's caption.
+    if (!o_.exportProgramData) {
+        const std::string *values[2] = {&person.userField1, &person.userField2};
+        const std::string *tags[2] = {&request_.userField1Tag, &request_.userField2Tag};
+        const std::string *captions[2] = {&request_.userField1Caption, &request_.userField2Caption};
+        for (int i = 0; i < 2; ++i) {
+            if (!tags[i]->empty() || values[i]->empty()) continue;
+            out_.Line("1 FACT " + *values[i]);
+            out_.Line("2 TYPE " + (captions[i]->empty() ? "User-defined field " + std::to_string(i + 1)
+                                                        : *captions[i]));
+        }
+    }
     const bool parentMarked = person.parentFamily && person.parentFamily->exportMark;
     if (parentMarked) out_.Line("1 FAMC @F" + Number(person.parentFamily->code.number) + "@", true);
     for (const Family *family : person.marriages)

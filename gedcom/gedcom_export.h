@@ -23,8 +23,9 @@ struct ExportOptions {
     std::string submitterAddress;
     std::string submitterPhone;
     std::string submitterComments;
-    // UTF-8 with "1 CHAR UTF-8" instead of Windows-1252 declared as ANSI.
-    bool writeUtf8 = false;
+    // UTF-8 with "1 CHAR UTF-8", as current programs read it; otherwise
+    // Windows-1252 declared as ANSI.
+    bool writeUtf8 = true;
 };
 
 ExportOptions ExportOptionsFromBlock(const GedcomExportBlock &block);
@@ -36,6 +37,9 @@ struct GedcomExportRequest {
     std::uint16_t onePerson = 0;  // the person chosen for exportOnePerson
     std::string userField1Tag;
     std::string userField2Tag;
+    // The captions of the user fields, naming them where no tag does.
+    std::string userField1Caption;
+    std::string userField2Caption;
     // A record's object list as its stream bytes; false when it cannot be read.
     std::function<bool(const TreeRecord &, std::string &)> openObjects;
     // Free bytes on the file system holding a path; unset: statvfs.
@@ -45,6 +49,10 @@ struct GedcomExportRequest {
 };
 
 inline constexpr const char *kExportCaption = "Export GEDCOM file";
+
+// The phrase date of an event known only as a fact ("1 DEAT Y"), which the
+// import gives and the export writes back as that fact.
+inline constexpr const char *kUnknownEventPhrase = "unknown";
 
 // 1 when the file was completed (TRLR written), else 0.
 int ExportGedcom(const GedcomExportRequest &request, FamilyTree &tree, UserPrompts &prompts,

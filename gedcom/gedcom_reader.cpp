@@ -40,13 +40,14 @@ void ParseGedcomLine(std::string_view text, GedcomNode &node) {
         std::string_view inner = first.substr(1);
         std::size_t at = inner.find('@');
         if (at != std::string_view::npos) inner = inner.substr(0, at);
-        node.xref.assign(inner.substr(0, kGedcomXrefMax));
+        // Whole: identifiers that share a long beginning must not meet.
+        node.xref.assign(inner);
         skipBlanks();
         tag = word();
     }
     node.tag.assign(tag.substr(0, kGedcomTagMax));
     // The value starts after the one blank that ends the tag; it is not trimmed.
-    if (i < n) node.value.assign(text.substr(i + 1, 256));
+    if (i < n) node.value.assign(text.substr(i + 1));
 }
 
 void GedcomReader::ReadLevel() {
@@ -80,32 +81,32 @@ void GedcomReader::ReadLevel() {
 }
 
 void GedcomReader::ReadLine(GedcomNode *node) {
-    char text[kGedcomLineMax];
-    std::size_t length = 0;
+    // Lines of any length: what a field cannot hold is for the import to say.
+    std::string &text = line_;
+    text.clear();
     int c;
     for (;;) {
         // Plain characters in bulk, the rest (line ends, refills, decoding) one by one.
         const std::string_view plain = source_.TakePlain();
-        const std::size_t taken = std::min(plain.size(), kGedcomLineMax - length);
         // A decoded source (UTF-16) has no plain run, and no pointer to copy from.
-        if (taken > 0) std::memcpy(text + length, plain.data(), taken);
-        length += taken;
+        if (node && !plain.empty()) text.append(plain);
         c = source_.Next();
         if (c < 0 || c == '\r' || c == '\n') break;
         if (c < 32) continue;
-        if (length < kGedcomLineMax) text[length++] = char(c);
+        if (node) text += char(c);
     }
     if (node) {
         // "@@" stands for one "@".
-        std::size_t out = length;
-        if (std::memchr(text, '@', length)) {
+        std::size_t out = text.size();
+        if (!leadingAtOnly_ && text.find('@') != std::string::npos) {
             out = 0;
-            for (std::size_t in = 0; in < length; ++in) {
+            for (std::size_t in = 0; in < text.size(); ++in) {
                 text[out++] = text[in];
-                if (text[in] == '@' && in + 1 < length && text[in + 1] == '@') ++in;
+                if (text[in] == '@' && in + 1 < text.size() && text[in + 1] == '@') ++in;
             }
         }
-        ParseGedcomLine(std::string_view(text, out), *node);
+        ParseGedcomLine(std::string_view(text.data(), out), *node);
+        if (leadingAtOnly_ && node->value.compare(0, 2, "@@") == 0) node->value.erase(0, 1);
         if (StartsWithTrlr(node->tag)) {
             trlr_ = true;  // nothing after it is read
             return;

@@ -11,8 +11,8 @@ class GedcomSource;
 
 struct GedcomNode {
     std::string tag;    // at most 15 characters
-    std::string xref;   // without its "@" delimiters; at most 15 characters
-    std::string value;  // the rest of the line
+    std::string xref;   // without its "@" delimiters, whole
+    std::string value;  // the rest of the line, whole
     std::vector<GedcomNode> children;
 
     // Empty again, keeping the room the strings and the line list have taken.
@@ -24,9 +24,7 @@ struct GedcomNode {
     }
 };
 
-inline constexpr std::size_t kGedcomLineMax = 255;
 inline constexpr std::size_t kGedcomTagMax = 15;
-inline constexpr std::size_t kGedcomXrefMax = 15;
 
 // Splits one line's text (after the level number) into xref, tag and value.
 void ParseGedcomLine(std::string_view text, GedcomNode &node);
@@ -52,6 +50,8 @@ public:
     // be read (LevelError then tells which).
     void ReadLevel();
     int Level() const { return level_; }
+    // GEDCOM 7: only a value's leading "@@" stands for "@".
+    void SetLeadingAtOnly(bool on) { leadingAtOnly_ = on; }
     bool LevelError() const { return levelError_; }
 
     struct Outcome {
@@ -71,5 +71,7 @@ private:
     int level_ = -1;
     bool levelError_ = false;
     bool trlr_ = false;
+    bool leadingAtOnly_ = false;
     std::vector<GedcomNode *> stack_;
+    std::string line_;  // one line's text, its room kept from line to line
 };

@@ -7,6 +7,38 @@ namespace {
 
 constexpr std::size_t kBufferSize = 1 << 16;
 
+// Bytes with at least one character beyond ASCII, all of them well-formed
+// UTF-8 (a sequence cut by the end of what is at hand counts as whole).
+// Text in the 8-bit sets almost never reads so: their letters beyond ASCII
+// seldom stand in the pairs and triples UTF-8 asks for.
+bool LooksLikeUtf8(const unsigned char *p, const unsigned char *end) {
+    bool beyondAscii = false;
+    while (p < end) {
+        const unsigned char b = *p++;
+        if (b < 0x80) continue;
+        beyondAscii = true;
+        int more;
+        unsigned char low = 0x80, high = 0xBF;  // the range of the byte after the lead
+        if (b >= 0xC2 && b <= 0xDF) more = 1;
+        else if (b >= 0xE0 && b <= 0xEF) {
+            more = 2;
+            if (b == 0xE0) low = 0xA0;
+            if (b == 0xED) high = 0x9F;  // no surrogates
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            more = 3;
+            if (b == 0xF0) low = 0x90;
+            if (b == 0xF4) high = 0x8F;
+        } else {
+            return false;
+        }
+        for (int i = 0; i < more; ++i, ++p) {
+            if (p == end) return true;
+            if (*p < (i == 0 ? low : 0x80) || *p > (i == 0 ? high : 0xBF)) return false;
+        }
+    }
+    return beyondAscii;
+}
+
 }  // namespace
 
 GedcomSource::GedcomSource() = default;
@@ -68,8 +100,10 @@ void GedcomSource::DetectEncoding(bool keepCharSet) {
         set_ = GedcomCharSet::Utf16Be;
     } else {
         fixed_ = false;
+        // Without a mark, well-formed UTF-8 is UTF-8; a CHAR line may still
+        // say otherwise.
         if (!keepCharSet || set_ == GedcomCharSet::Utf16Le || set_ == GedcomCharSet::Utf16Be)
-            set_ = GedcomCharSet::Ibmpc;
+            set_ = LooksLikeUtf8(p_, end_) ? GedcomCharSet::Utf8 : GedcomCharSet::Ibmpc;
     }
 }
 

@@ -18,7 +18,8 @@ public:
     GedcomSource &operator=(const GedcomSource &) = delete;
 
     // Opens a file. A byte-order mark or UTF-16's zero bytes fix the encoding
-    // for the whole file; otherwise a new file starts as IBMPC, and a further
+    // for the whole file; otherwise a new file starts as UTF-8 when its first
+    // buffer is well-formed UTF-8 beyond ASCII, else as IBMPC, and a further
     // volume (keepCharSet) goes on with the set in force.
     bool OpenFile(const std::string &path, bool keepCharSet = false);
     // The same over bytes the caller keeps alive.

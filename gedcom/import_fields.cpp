@@ -3,12 +3,14 @@
 #include "gedcom/importer.h"
 
 #include "model/bounded_text.h"
+#include "model/record_text.h"
 #include "model/scratch_objects_file.h"
 #include "model/user_prompts.h"
 #include "persist/byte_io.h"
 #include "persist/object_list.h"
 #include "persist/stream.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 
@@ -57,7 +59,32 @@ std::string NotePointer(std::string_view value) {
     std::string_view inner = value.substr(1, value.size() - 2);
     if (inner.find('@') != std::string_view::npos || inner.find(' ') != std::string_view::npos)
         return {};
-    return std::string(inner.substr(0, kGedcomXrefMax));
+    return std::string(inner);
+}
+
+std::string OneLine(std::string_view text) { return OneLineText(text); }
+
+// Every word of part is a word of whole, letters compared in capitals;
+// "_" and "," part words as blanks do.
+bool WordsWithin(std::string_view part, std::string_view whole) {
+    auto words = [](std::string_view text) {
+        std::vector<std::string> out;
+        std::string w;
+        for (char c : text) {
+            if (c == ' ' || c == '_' || c == ',' || c == '/') {
+                if (!w.empty()) out.push_back(std::move(w));
+                w.clear();
+            } else {
+                w += UpperWindows1252(c);
+            }
+        }
+        if (!w.empty()) out.push_back(std::move(w));
+        return out;
+    };
+    const std::vector<std::string> have = words(whole);
+    for (const std::string &w : words(part))
+        if (std::find(have.begin(), have.end(), w) == have.end()) return false;
+    return true;
 }
 
 int HexDigit(char c) { return c >= 'A' ? c - 'A' + 10 : c - '0'; }
@@ -77,6 +104,20 @@ void DecodeHex(std::string_view text, std::string &out) {
 }
 
 }  // namespace
+
+std::string OneLineText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            out += ' ';
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
 
 std::string RewriteGedcomDate(std::string_view value) {
     if (!value.empty() && value[0] == '\'') return std::string(value);
@@ -109,39 +150,102 @@ std::string RewriteGedcomDate(std::string_view value) {
     return text;
 }
 
-bool GedcomImporter::CodeDate(std::string_view value, DateValue &date, std::string &message) {
+// The Gregorian calendar is the library's own: its name, as GEDCOM 7 or an
+// escape writes it, says nothing more, and GEDCOM 7's "BCE" is "B.C.".
+std::string WithoutGregorian(std::string_view value) {
+    std::string out;
+    std::size_t i = 0;
+    while (i < value.size()) {
+        const std::size_t start = i;
+        while (i < value.size() && value[i] != ' ') ++i;
+        const std::string_view word = value.substr(start, i - start);
+        while (i < value.size() && value[i] == ' ') ++i;
+        if (word.empty() || word == "GREGORIAN" || word == "@#DGREGORIAN@") continue;
+        if (!out.empty()) out += ' ';
+        out += i >= value.size() && word == "BCE" ? std::string_view("B.C.") : word;
+    }
+    return out;
+}
+
+bool GedcomImporter::CodeDate(std::string_view given, DateValue &date, std::string &message) {
     static const DateFormat kFormat{1, ' '};
-    const std::string text = RewriteGedcomDate(value);
+    const std::string value = OneLine(given);
+    const std::string text = RewriteGedcomDate(WithoutGregorian(value));
     if (TextToDateValue(date, text, kFormat, message, false, english_)) return true;
     if (!options_.convertInvalidDates) return false;
     // The phrase keeps the value as the file gave it; the "??" the rewriting
     // put in for the library would only spoil it.
-    const std::string phrase(Trimmed(value).substr(0, 59));
+    const std::string_view whole = Trimmed(value);
+    const std::string phrase(whole.substr(0, kPhraseMax));
     std::string ignored;
     TextToDateValue(date, "'" + phrase, kFormat, ignored, false, english_);
-    log_.RecordMessage(phrase + " : invalid date was imported as text");
+    log_.RecordMessage(std::string(whole) + " : invalid date was imported as text");
+    if (whole.size() > kPhraseMax) KeepWhole("Date", whole, kPhraseMax);
     return true;
+}
+
+void GedcomImporter::KeepWhole(std::string_view label, std::string_view whole, std::size_t kept) {
+    const std::string text = std::string(label) + ": " + std::string(whole);
+    if (options_.storeExtraDataInNotes && current_) AppendNotes(*current_, text);
+    log_.RecordMessage("** " + std::string(label) + " cut to " + std::to_string(kept) +
+                       " characters: " + OneLine(whole));
+}
+
+std::string GedcomImporter::FieldText(std::string_view label, std::string_view value) {
+    std::string text = OneLine(value);
+    if (text.size() > kMaxStoredText) {
+        KeepWhole(label, text, kMaxStoredText);
+        text.resize(kMaxStoredText);
+    }
+    return text;
 }
 
 void GedcomImporter::ImportName(Person &person, const GedcomNode &node,
                                 std::unique_ptr<DateValue> &nameDate) {
-    const std::string &v = node.value;
+    const std::string v = FieldText("Name", node.value);
     std::string given, surname;
-    const std::size_t first = v.find('/');
-    const std::size_t second = first == std::string::npos ? first : v.find('/', first + 1);
-    if (second == std::string::npos) {
+    // Every word is kept: the text outside the slashes is the first names
+    // (a suffix, or given names after the surname, too), every part between
+    // a pair of slashes belongs to the surname.
+    std::vector<std::size_t> slashes;
+    for (std::size_t i = 0; i < v.size(); ++i)
+        if (v[i] == '/') slashes.push_back(i);
+    if (slashes.empty()) {
         given = v;
+    } else if (slashes.size() == 1) {
+        // An unclosed surname runs to the end, as other programs read it.
+        given = CleanName(std::string_view(v).substr(0, slashes[0]));
+        surname = CleanName(std::string_view(v).substr(slashes[0] + 1));
+        for (char &c : surname) c = UpperWindows1252(c);
     } else {
-        given = CleanName(std::string_view(v).substr(0, first));
-        surname = CleanName(std::string_view(v).substr(first + 1, second - first - 1));
+        std::string outside, inside;
+        std::size_t from = 0;
+        const std::size_t pairs = slashes.size() / 2;
+        for (std::size_t k = 0; k < pairs; ++k) {
+            const std::size_t open = slashes[2 * k], close = slashes[2 * k + 1];
+            outside += v.substr(from, open - from) + " ";
+            inside += v.substr(open + 1, close - open - 1) + " ";
+            from = close + 1;
+        }
+        outside += v.substr(from);
+        given = CleanName(outside);
+        surname = CleanName(inside);
         for (char &c : surname) c = UpperWindows1252(c);
     }
     std::unique_ptr<DateValue> date;
     for (const GedcomNode &child : node.children) {
+        if (TagIs(child.tag, "GIVN") || TagIs(child.tag, "SURN") || TagIs(child.tag, "NPFX") ||
+            TagIs(child.tag, "NSFX") || TagIs(child.tag, "SPFX") || TagIs(child.tag, "NICK")) {
+            // A part the name line holds already was used; another is news.
+            if (!WordsWithin(child.value, given + " " + surname)) Unused(child);
+            else UnusedBelowLine(child);
+            continue;
+        }
         if (!TagIs(child.tag, "DATE")) {
             Unused(child);
             continue;
         }
+        UnusedBelowLine(child);
         if (Trimmed(child.value).empty()) continue;
         auto coded = std::make_unique<DateValue>();
         std::string message;
@@ -173,23 +277,106 @@ void GedcomImporter::ImportName(Person &person, const GedcomNode &node,
 void GedcomImporter::ImportEvent(Event &event, const GedcomNode &node, ReportLabel label) {
     for (const GedcomNode &child : node.children) {
         if (TagIs(child.tag, "DATE")) {
-            if (event.date || Trimmed(child.value).empty()) continue;
+            if (!event.date && Trimmed(child.value).empty()) {
+                // GEDCOM 7: a date given in words only.
+                for (const GedcomNode &sub : child.children) {
+                    if (!TagIs(sub.tag, "PHRASE") || event.date) {
+                        Unused(sub);
+                        continue;
+                    }
+                    const std::string phrase = OneLine(Trimmed(sub.value));
+                    DateValue date;
+                    std::string ignored;
+                    static const DateFormat kFormat{1, ' '};
+                    std::string text(1, '\'');
+                    text.append(phrase, 0, kPhraseMax);
+                    TextToDateValue(date, text, kFormat, ignored, false, english_);
+                    if (date.IsPhrase()) event.SetDate(&date);
+                    if (phrase.size() > kPhraseMax) KeepWhole("Date", phrase, kPhraseMax);
+                }
+                continue;
+            }
+            if (event.date) {
+                UnusedBelowLine(child);
+                continue;
+            }
             DateValue date;
             std::string message;
             if (CodeDate(child.value, date, message)) event.SetDate(&date);
             else log_.RecordMessage(labels_->Get(label) + ": " + message);
+            UnusedBelowLine(child);
         } else if (TagIs(child.tag, "PLAC")) {
-            if (event.place.empty()) event.place = StoredText(child.value);
+            if (event.place.empty()) event.place = FieldText("Place", child.value);
+            UnusedBelowLine(child);
         } else {
             Unused(child);
         }
     }
 }
 
+void GedcomImporter::ImportEventOnce(Event &event, bool &seen, const GedcomNode &node,
+                                     ReportLabel label) {
+    if (seen) {
+        FurtherEvent(node, label);
+        return;
+    }
+    seen = true;
+    ImportEvent(event, node, label);
+    // The event line's own text, other than the "Y" that tells it happened,
+    // has no field: a place or an age put there by the program that wrote it.
+    const std::string_view said = Trimmed(node.value);
+    if (!said.empty() && said != "Y" && said != "y") {
+        const std::string text = labels_->Get(label) + ": " + OneLine(said);
+        const bool inNotes = options_.storeExtraDataInNotes && current_;
+        if (inNotes) AppendNotes(*current_, text);
+        log_.RecordMessage((inNotes ? "** Event text kept in notes: " : "** Event text not kept: ") + text);
+    }
+    if (event.HasValue()) return;
+    // Known to have happened, when or where unknown: a person known to be
+    // dead must not read as one with no data. A phrase date the user sees.
+    DateValue date;
+    std::string ignored;
+    static const DateFormat kFormat{1, ' '};
+    TextToDateValue(date, std::string("'") + kUnknownEventDate, kFormat, ignored, false, english_);
+    event.SetDate(&date);
+    // Our own files write that date as the fact: nothing to tell.
+    if (!ownFile_)
+        log_.RecordMessage(labels_->Get(label) + ": no date or place given, kept as the date \"" +
+                           kUnknownEventDate + "\"");
+}
+
+void GedcomImporter::FurtherEvent(const GedcomNode &node, ReportLabel label) {
+    // The first event of a kind is kept whole; a further one goes whole to
+    // the notes and the log, never mixed into the first.
+    std::string text = labels_->Get(label) + ":";
+    const std::string_view value = Trimmed(node.value);
+    if (!value.empty() && value != "Y" && value != "y") {
+        text += ' ';
+        text += value;
+    }
+    std::string parts;
+    for (const GedcomNode &child : node.children) {
+        if (!TagIs(child.tag, "DATE") && !TagIs(child.tag, "PLAC")) continue;
+        const std::string v = OneLine(Trimmed(child.value));
+        if (v.empty()) continue;
+        parts += parts.empty() ? " " : ", ";
+        parts += v;
+    }
+    text += parts;
+    const bool inNotes = options_.storeExtraDataInNotes && current_;
+    if (inNotes) AppendNotes(*current_, text);
+    log_.RecordMessage((inNotes ? "** Further event kept in notes: " : "** Further event not kept: ") +
+                       text);
+    for (const GedcomNode &child : node.children) {
+        if (TagIs(child.tag, "DATE") || TagIs(child.tag, "PLAC")) UnusedBelowLine(child);
+        else Unused(child);
+    }
+}
+
 std::string GedcomImporter::NoteText(const GedcomNode &node) {
     std::string text = node.value;
+    // Whole: the notes say what they cannot hold.
     for (const GedcomNode &child : node.children) {
-        if (text.size() >= kMaxStoredText) break;
         if (TagIs(child.tag, "CONT")) {
             // Our own older exports cut long lines at blanks.
             text += ownFile_ && !ownStandardForm_ ? " " : "\r\n";
@@ -210,6 +397,7 @@ void GedcomImporter::ImportNote(TreeRecord &record, const GedcomNode &node) {
         return;
     }
     for (const GedcomNode &child : node.children) Unused(child);
+    if (version7_ && pointer == "VOID") return;
     XrefEntry &entry = Entry(pointer);
     if (entry.record) {
         log_.RecordMessage("** Identifier " + node.value +
@@ -238,26 +426,40 @@ void GedcomImporter::AppendNotes(TreeRecord &record, std::string_view text) {
 }
 
 void GedcomImporter::AppendNotesNow(TreeRecord &record, std::string_view text) {
-    if (record.notes.size() >= kMaxStoredText) return;
-    if (!record.notes.empty()) record.notes += "\r\n";
-    record.notes += text;
-    if (record.notes.size() > kMaxStoredText) record.notes.resize(kMaxStoredText);
+    std::string add = record.notes.empty() ? std::string() : std::string("\r\n");
+    add += text;
+    const std::size_t room = kMaxStoredText - std::min(record.notes.size(), kMaxStoredText);
+    if (add.size() <= room) {
+        record.notes += add;
+        return;
+    }
+    record.notes.append(add, 0, room);
+    const std::string message = "** Notes cut to " + std::to_string(kMaxStoredText) +
+                                " characters, left out: " + OneLine(std::string_view(add).substr(room));
+    // Notes of NOTE records come in after all records were read.
+    if (resolvingNotes_) log_.Note(CodeText(record.code, false) + " " + message, true);
+    else log_.RecordMessage(message);
 }
 
 void GedcomImporter::ExtraData(TreeRecord &record, const GedcomNode &node, const char *label,
                                bool isTitle) {
-    if (node.value.empty() && (!isTitle || node.children.empty())) return;
-    BoundedText text(300);
-    text.Append(label).Append(node.value);
+    if (node.value.empty() && node.children.empty()) return;
+    // Whole: the notes say what they cannot hold.
+    std::string text = label + OneLine(node.value);
     if (isTitle) {
         for (const GedcomNode &child : node.children) {
-            if (TagIs(child.tag, "DATE")) text.Append("  Date: ").Append(RewriteGedcomDate(child.value));
-            else if (TagIs(child.tag, "PLAC")) text.Append("  Place: ").Append(child.value);
-            else Unused(child);
+            if (TagIs(child.tag, "DATE")) text += "  Date: " + RewriteGedcomDate(OneLine(child.value));
+            else if (TagIs(child.tag, "PLAC")) text += "  Place: " + OneLine(child.value);
+            else continue;
+            UnusedBelowLine(child);
         }
     }
-    if (options_.storeExtraDataInNotes) AppendNotes(record, text.Text());
-    if (options_.listExtraDataInLog) log_.RecordMessage(text.Text());
+    const bool inNotes = options_.storeExtraDataInNotes;
+    if (inNotes) AppendNotes(record, text);
+    // Listed on request when kept in the notes; always when kept nowhere.
+    if (options_.listExtraDataInLog || !inNotes) log_.RecordMessage(text);
+    for (const GedcomNode &child : node.children)
+        if (!isTitle || (!TagIs(child.tag, "DATE") && !TagIs(child.tag, "PLAC"))) Unused(child);
 }
 
 GedcomImporter::XrefEntry *GedcomImporter::Reference(const GedcomNode &node, bool wantsFamily) {
@@ -274,13 +476,14 @@ GedcomImporter::XrefEntry *GedcomImporter::Reference(const GedcomNode &node, boo
     std::string xref;
     if (i < v.size()) {
         const std::size_t end = v.find('@', i + 1);
-        xref = v.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1)
-                   .substr(0, kGedcomXrefMax);
+        xref = v.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
     }
     if (xref.empty()) {
         log_.RecordMessage("** Illegal reference: " + v + "... Ignored");
         return nullptr;
     }
+    // GEDCOM 7's pointer to nothing: a place known to be empty.
+    if (version7_ && xref == "VOID") return nullptr;
     XrefEntry &entry = Entry(xref);
     if (entry.note >= 0) {
         log_.RecordMessage("** Identifier " + v + " references a note");

@@ -135,11 +135,14 @@ int GedcomImporter::Run(ImportSummary *summary) {
         return kImportNotGedcom;  // the open tree and the last log are untouched
     }
     std::string logPath;
-    if (request_.logText) {
-        log_.CollectInto(request_.logText);
-    } else {
+    // Collected first: the log opens with a count of what was read and kept,
+    // known only at the end.
+    std::string collected;
+    log_.CollectInto(&collected);
+    if (!request_.logText) {
         logPath = request_.logPath.empty() ? DefaultLogPath() : request_.logPath;
-        log_.Create(logPath);
+        GedcomLog emptied;
+        emptied.Create(logPath);
     }
     StartProgress(request_.path);
     // The records, texts and cross-references of an import take about six
@@ -164,6 +167,7 @@ int GedcomImporter::Run(ImportSummary *summary) {
         }
         if (source_.Replaced() != replaced)
             log_.RecordMessage("Characters not in the Windows character set were replaced by *");
+        if (!outcome.trlr || outcome.trlrMissing) CountRead(record);
         if (outcome.trlr) {
             // Without a further volume the record read so far is still the
             // file's own; only a TRLR line itself carries nothing.
@@ -178,6 +182,7 @@ int GedcomImporter::Run(ImportSummary *summary) {
     if (stopped) {
         progress_.End();
         log_.Close();
+        WriteLog(collected, logPath, 0, 0);
         progress_.ShowStatusText(kStoppedText);
         return kImportStopped;  // the open tree is untouched
     }
@@ -191,6 +196,7 @@ int GedcomImporter::Run(ImportSummary *summary) {
 
     std::size_t persons = 0, families = 0;
     imported_.ForEach([&](const TreeRecord &r) { ++(r.IsPerson() ? persons : families); });
+    WriteLog(collected, logPath, persons, families);
     Install();
     if (summary) {
         summary->persons = persons;
@@ -202,6 +208,46 @@ int GedcomImporter::Run(ImportSummary *summary) {
         summary->submitterText = submitterText_;
     }
     return kImportDone;
+}
+
+void GedcomImporter::CountRead(const GedcomNode &record) {
+    if (TagIs(record.tag, "HEAD") || TagIs(record.tag, "TRLR")) return;
+    if (TagIs(record.tag, "INDI")) ++readPersons_;
+    else if (TagIs(record.tag, "FAM")) ++readFamilies_;
+    else ++readOthers_;
+}
+
+void GedcomImporter::WriteLog(const std::string &collected, const std::string &path,
+                              std::size_t persons, std::size_t families) {
+    // An import with nothing to say leaves the log empty.
+    if (collected.empty()) return;
+    std::size_t items = 0;
+    for (std::size_t at = 0; at < collected.size();) {
+        // A message line: not empty, not a record's header, not a sub-line
+        // of the item above it.
+        const char c = collected[at];
+        if (c != '\r' && c != ' ' && collected.compare(at, 9, "Record = ") != 0) ++items;
+        const std::size_t end = collected.find('\n', at);
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    std::string text = "Records read: " + std::to_string(readPersons_ + readFamilies_ + readOthers_) +
+                       " (" + std::to_string(readPersons_) + " persons, " +
+                       std::to_string(readFamilies_) + " families, " + std::to_string(readOthers_) +
+                       " others)\r\n";
+    text += "Records stored: " + std::to_string(persons) + " persons, " + std::to_string(families) +
+            " families\r\n";
+    text += "Items left out or changed, named below: " + std::to_string(items) + "\r\n";
+    text += collected;
+    if (request_.logText) {
+        request_.logText->append(text);
+        return;
+    }
+    GedcomLog out;
+    if (!out.Create(path)) return;
+    text.resize(text.size() - 2);  // the line end the log adds
+    out.RecordMessage(text);
+    out.Close();
 }
 
 void GedcomImporter::LineRead(std::uint64_t position) { progress_.Step(std::int64_t(position)); }
@@ -268,6 +314,7 @@ GedcomImporter::XrefEntry *GedcomImporter::FindEntry(const std::string &xref) {
 }
 
 void GedcomImporter::ResolveNotes() {
+    resolvingNotes_ = true;
     for (PendingNotes &pending : pendingNotes_) {
         for (const NotePart &part : pending.parts) {
             if (!part.note) {
@@ -287,10 +334,12 @@ void GedcomImporter::ResolveNotes() {
         }
     }
     pendingNotes_.clear();
+    resolvingNotes_ = false;
     for (NoteRecord &note : notes_) {
         if (note.used) continue;
         log_.BeginRecord(&note.header);
         log_.RecordMessage("** Unused record type");
+        if (note.text != note.header.value) log_.RecordMessage("   Text: " + OneLineText(note.text));
     }
     log_.BeginRecord(nullptr);
 }
@@ -315,6 +364,22 @@ void GedcomImporter::LogChildNotLinked(const std::string &childXref, const Perso
               true);
 }
 
+void GedcomImporter::LogPartnerNotLinked(const std::string &xref, const Person &person,
+                                         const Family &family) {
+    if (!notLinked_.insert({&person, &family}).second) return;
+    std::string name = person.firstNames;
+    if (!person.surname.empty()) name += (name.empty() ? "" : " ") + person.surname;
+    const char *why = person.sex == 0   ? "sex not given"
+                      : person.sex == 1 ? "the family has a father already"
+                                        : "the family has a mother already";
+    const std::string who = "@" + xref + "@ " + (name.empty() ? "" : "(" + name + ") ");
+    log_.Note("** Partner " + who + "not linked to family " + FamilyXref(&family) + ": " + why, true);
+    if (options_.storeExtraDataInNotes)
+        AppendNotesNow(const_cast<Family &>(family),
+                       "Partner not linked: " + (name.empty() ? "" : name + " ") + "(" +
+                           CodeText(person.code, false) + ")");
+}
+
 void GedcomImporter::Link() {
     for (FamilyLinks &links : familyLinks_) {
         for (XrefEntry *child : links.children) {
@@ -333,14 +398,23 @@ void GedcomImporter::Link() {
     }
     auto linkParent = [&](Family *family, XrefEntry *entry, std::uint8_t role) {
         if (!entry || !entry->record || !entry->record->IsPerson()) return;
-        if (role == 1 ? family->father != nullptr : family->mother != nullptr) return;
         Person *person = static_cast<Person *>(entry->record);
+        if (imported_.HasMarriage(person, family->code)) return;
         // Without a SEX line the role in the family is all the file says.
-        if (person->sex == 0) person->sex = role;
+        if (person->sex == 0) {
+            if (role == 1 ? family->father != nullptr : family->mother != nullptr) {
+                LogPartnerNotLinked(entry->xref, *person, *family);
+                return;
+            }
+            person->sex = role;
+        }
         // The sex decides the place; it must be free, or the one who holds
-        // it would be pushed out of the family.
-        if (person->sex == 1 && family->father) return;
-        if (person->sex == 2 && family->mother) return;
+        // it would be pushed out of the family. A family holds one father
+        // and one mother: a second partner of the same sex is told.
+        if ((person->sex == 1 && family->father) || (person->sex == 2 && family->mother)) {
+            LogPartnerNotLinked(entry->xref, *person, *family);
+            return;
+        }
         imported_.LinkParent(person, family, kAppendPosition);
     };
     for (FamilyLinks &links : familyLinks_) {
@@ -356,6 +430,8 @@ void GedcomImporter::Link() {
             if (imported_.HasMarriage(person, family->code)) continue;
             if ((person->sex == 1 && !family->father) || (person->sex == 2 && !family->mother))
                 imported_.LinkParent(person, family, kAppendPosition);
+            else
+                LogPartnerNotLinked(link.personEntry->xref, *person, *family);
         } else if (!person->parentFamily) {
             imported_.LinkChild(family, person, kAppendPosition);
         } else if (person->parentFamily != family) {
@@ -393,6 +469,7 @@ void GedcomImporter::ReleaseXrefs(bool logUndefined) {
     }
     xrefSlots_.clear();
     xrefEntries_.clear();
+    anonymous_.clear();
     familyLinks_.clear();
     personLinks_.clear();
     notes_.clear();

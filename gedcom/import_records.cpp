@@ -24,6 +24,12 @@ bool ParseNumber(std::string_view text, unsigned long &value) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
+// "P12" or "F7": a record code as our export writes it.
+bool IsOwnCode(const std::string &value, char letter) {
+    unsigned long number = 0;
+    return value.size() > 1 && value[0] == letter && ParseNumber(std::string_view(value).substr(1), number);
+}
+
 bool EqualsIgnoringCase(const std::string &a, const std::string &b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
@@ -33,25 +39,103 @@ bool EqualsIgnoringCase(const std::string &a, const std::string &b) {
     return true;
 }
 
+// CONC and CONT lines continue the value they stand under, whatever its tag:
+// joined before the value is used. A NOTE joins its own (its old own-file
+// form differs), and the CONT lines of our object data are more of it.
+void JoinContinuations(GedcomNode &node) {
+    const bool ownJoin = TagIs(node.tag, "NOTE") || TagIs(node.tag, "_OBJS");
+    if (!ownJoin) {
+        auto isContinuation = [](const GedcomNode &c) {
+            return TagIs(c.tag, "CONC") || TagIs(c.tag, "CONT");
+        };
+        bool any = false;
+        for (const GedcomNode &child : node.children) {
+            if (!isContinuation(child)) continue;
+            any = true;
+            if (TagIs(child.tag, "CONT")) node.value += "\r\n";
+            node.value += child.value;
+        }
+        if (any) {
+            // A continuation's own sub-lines (never seen) stay with the line.
+            std::vector<GedcomNode> kept;
+            for (GedcomNode &child : node.children) {
+                if (!isContinuation(child)) kept.push_back(std::move(child));
+                else
+                    for (GedcomNode &sub : child.children) kept.push_back(std::move(sub));
+            }
+            node.children = std::move(kept);
+        }
+    }
+    for (GedcomNode &child : node.children) JoinContinuations(child);
+}
+
 }  // namespace
 
 void GedcomImporter::Unused(const GedcomNode &child) {
-    log_.RecordMessage("** SubTag " + child.tag + " unused");
+    // The value and every line below go with it, so the log names what was lost.
+    std::string line = "** SubTag " + child.tag + " unused";
+    const std::string value = LoggedValue(child);
+    if (!value.empty()) line += ": " + value;
+    log_.RecordMessage(line);
+    UnusedBelow(child, 1);
 }
 
-void GedcomImporter::HandleRecord(const GedcomNode &record) {
+// A line's value for the log; a NOTE's own continuation lines joined to it.
+std::string GedcomImporter::LoggedValue(const GedcomNode &node) {
+    if (!TagIs(node.tag, "NOTE")) return OneLineText(node.value);
+    std::string text = node.value;
+    for (const GedcomNode &c : node.children) {
+        if (TagIs(c.tag, "CONC")) text += c.value;
+        else if (TagIs(c.tag, "CONT")) text += " " + c.value;
+    }
+    return OneLineText(text);
+}
+
+void GedcomImporter::UnusedBelowLine(const GedcomNode &line) {
+    if (line.children.empty()) return;
+    log_.RecordMessage("** Not read below " + line.tag + " " + LoggedValue(line) + ":");
+    UnusedBelow(line, 1);
+}
+
+void GedcomImporter::UnusedBelow(const GedcomNode &node, int depth) {
+    const bool note = TagIs(node.tag, "NOTE");
+    for (const GedcomNode &sub : node.children) {
+        if (note && (TagIs(sub.tag, "CONC") || TagIs(sub.tag, "CONT"))) continue;  // in its value
+        std::string line(std::size_t(2 * depth + 1), ' ');
+        line += '+';
+        line += std::to_string(depth);
+        line += ' ';
+        line += sub.tag;
+        const std::string value = LoggedValue(sub);
+        if (!value.empty()) {
+            line += ' ';
+            line += value;
+        }
+        log_.RecordMessage(line);
+        UnusedBelow(sub, depth + 1);
+    }
+}
+
+void GedcomImporter::HandleRecord(GedcomNode &record) {
+    current_ = nullptr;
+    if (!TagIs(record.tag, "HEAD") && !TagIs(record.tag, "SUBM")) JoinContinuations(record);
     if (TagIs(record.tag, "HEAD")) HandleHead(record);
     else if (TagIs(record.tag, "SUBM")) HandleSubmitter(record);
     else if (TagIs(record.tag, "INDI")) HandleIndividual(record);
     else if (TagIs(record.tag, "FAM")) HandleFamily(record);
-    else if (TagIs(record.tag, "NOTE") && !record.xref.empty()) HandleNote(record);
-    else log_.RecordMessage("** Unused record type");
+    else if ((TagIs(record.tag, "NOTE") || TagIs(record.tag, "SNOTE")) && !record.xref.empty())
+        HandleNote(record);
+    else {
+        log_.RecordMessage("** Unused record type");
+        UnusedBelow(record, 1);
+    }
 }
 
 void GedcomImporter::HandleNote(const GedcomNode &record) {
     XrefEntry &entry = Entry(record.xref);
     if (entry.Defined()) {
         log_.RecordMessage("** Duplicate identifier... Note ignored");
+        UnusedBelow(record, 1);
         return;
     }
     NoteRecord note;
@@ -65,6 +149,11 @@ void GedcomImporter::HandleNote(const GedcomNode &record) {
 
 void GedcomImporter::HandleHead(const GedcomNode &record) {
     std::string info;
+    // GEDCOM 7 files are UTF-8, whatever else they may say.
+    for (const GedcomNode &child : record.children)
+        if (TagIs(child.tag, "GEDC"))
+            for (const GedcomNode &v : child.children)
+                if (TagIs(v.tag, "VERS") && !v.value.empty() && v.value[0] == '7') version7_ = true;
     for (const GedcomNode &child : record.children) {
         if (TagIs(child.tag, "SOUR")) {
             ownFile_ = TagIs(child.value, "TARVISH");
@@ -93,11 +182,16 @@ void GedcomImporter::HandleHead(const GedcomNode &record) {
             // Our exports with GEDC go on with long note lines by CONC, so
             // their CONT lines are line breaks.
             ownStandardForm_ = true;
-        } else if (ownFile_ && TagIs(child.tag, "SUBM")) {
-            // Points at the submitter record, which is read as it comes.
+        } else if (TagIs(child.tag, "GEDC") || TagIs(child.tag, "SUBM") || TagIs(child.tag, "SUBN")) {
+            // The form of the file and pointers to the submitter, which is
+            // read as it comes: nothing of the tree.
         } else {
             Unused(child);
         }
+    }
+    if (version7_) {
+        source_.SelectCharSet(GedcomCharSet::Utf8);
+        reader_.SetLeadingAtOnly(true);
     }
     headerText_ = info;
     if (options_.displayHeaderAndSubmitter)
@@ -155,56 +249,77 @@ bool GedcomImporter::AllotCode(RecordCode &counter, bool isPerson, const std::st
 }
 
 void GedcomImporter::HandleIndividual(const GedcomNode &record) {
-    if (record.xref.empty()) {
+    // GEDCOM 7 leaves out the identifier of a record nothing points at.
+    if (record.xref.empty() && !version7_) {
         log_.RecordMessage("** Illegal identifier... Person ignored");
+        UnusedBelow(record, 1);
         return;
     }
-    if (XrefEntry *e = FindEntry(record.xref); e && e->Defined()) {
+    if (XrefEntry *e = record.xref.empty() ? nullptr : FindEntry(record.xref); e && e->Defined()) {
         log_.RecordMessage("** Duplicate identifier... Person ignored");
+        UnusedBelow(record, 1);
         return;
     }
     std::uint16_t number = 0;
     if (!AllotCode(imported_.lastPersonCode, true, record.xref, number)) {
         log_.RecordMessage("** Cannot create any more... Person ignored");
+        UnusedBelow(record, 1);
         return;
     }
     auto *person = static_cast<Person *>(
         imported_.Insert(std::make_unique<Person>(RecordCode{PersonKind, number}, 0, "", nullptr)));
     if (!person) return;
-    XrefEntry &self = Entry(record.xref);
-    Define(self, person);
+    XrefEntry *selfEntry = nullptr;
+    if (record.xref.empty()) {
+        selfEntry = &anonymous_.emplace_back();
+        selfEntry->record = person;
+    } else {
+        selfEntry = &Entry(record.xref);
+        Define(*selfEntry, person);
+    }
+    XrefEntry &self = *selfEntry;
+    current_ = person;
 
     std::unique_ptr<DateValue> nameDate;
+    bool seen[4] = {false, false, false, false};
     for (const GedcomNode &child : record.children) {
         const std::string &tag = child.tag;
         if (TagIs(tag, "NAME")) {
             ImportName(*person, child, nameDate);
         } else if (TagIs(tag, "SEX")) {
+            UnusedBelowLine(child);
             const char s = child.value.empty() ? '\0' : char(std::toupper(static_cast<unsigned char>(child.value[0])));
             if (s == 'M') person->sex = 1;
             else if (s == 'F') person->sex = 2;
             else if (s == 'U') person->sex = 0;  // undetermined: not given
-            else {
+            else if (s == 'X') {
+                // Neither: not given, and never taken for male.
+                person->sex = 0;
+                log_.RecordMessage("** Sex unknown: " + child.value + " (kept as not given)");
+            } else {
                 person->sex = 1;
                 log_.RecordMessage("** Sex unknown");
             }
         } else if (TagIs(tag, "BIRT")) {
-            ImportEvent(person->birth, child, ReportLabel::Born);
+            ImportEventOnce(person->birth, seen[0], child, ReportLabel::Born);
         } else if (TagIs(tag, "CHR") || TagIs(tag, "BAP")) {
-            ImportEvent(person->baptism, child, ReportLabel::Baptised);
+            ImportEventOnce(person->baptism, seen[1], child, ReportLabel::Baptised);
         } else if (TagIs(tag, "DEAT")) {
-            ImportEvent(person->death, child, ReportLabel::Died);
+            ImportEventOnce(person->death, seen[2], child, ReportLabel::Died);
         } else if (TagIs(tag, "BURI")) {
-            ImportEvent(person->burial, child, ReportLabel::Buried);
+            ImportEventOnce(person->burial, seen[3], child, ReportLabel::Buried);
         } else if (!request_.userField1Tag.empty() && EqualsIgnoringCase(tag, request_.userField1Tag)) {
-            person->SetUserField(1, child.value);
+            person->SetUserField(1, FieldText(tag, child.value));
+            UnusedBelowLine(child);
         } else if (!request_.userField2Tag.empty() && EqualsIgnoringCase(tag, request_.userField2Tag)) {
-            person->SetUserField(2, child.value);
-        } else if (TagIs(tag, "NOTE")) {
+            person->SetUserField(2, FieldText(tag, child.value));
+            UnusedBelowLine(child);
+        } else if (TagIs(tag, "NOTE") || TagIs(tag, "SNOTE")) {
             ImportNote(*person, child);
         } else if (TagIs(tag, "FAMS") || TagIs(tag, "FAMC")) {
-            if (XrefEntry *family = Reference(child, true))
-                personLinks_.push_back({family, person, &self, TagIs(tag, "FAMS")});
+            XrefEntry *family = Reference(child, true);
+            if (family) personLinks_.push_back({family, person, &self, TagIs(tag, "FAMS")});
+            FamilyLinkDetails(*person, child, family);
         } else if (ownFile_ && TagIs(tag, "_UDF1")) {
             person->SetUserField(1, child.value);
         } else if (ownFile_ && TagIs(tag, "_UDF2")) {
@@ -213,6 +328,10 @@ void GedcomImporter::HandleIndividual(const GedcomNode &record) {
             ImportPoint(person->childPoint, child);
         } else if (ownFile_ && TagIs(tag, "_OBJS")) {
             ImportObjects(*person, child);
+        } else if (TagIs(tag, "CHAN")) {
+            // When the record was last changed in the program that wrote it.
+        } else if (ownFile_ && TagIs(tag, "REFN") && IsOwnCode(child.value, 'P')) {
+            // Our export's record code: the record itself.
         } else if (TagIs(tag, "TITL")) {
             ExtraData(*person, child, "Title: ", true);
         } else if (TagIs(tag, "REFN")) {
@@ -233,27 +352,52 @@ void GedcomImporter::HandleIndividual(const GedcomNode &record) {
     }
 }
 
+void GedcomImporter::FamilyLinkDetails(Person &person, const GedcomNode &link,
+                                       const XrefEntry *family) {
+    for (const GedcomNode &detail : link.children) {
+        if (TagIs(detail.tag, "NOTE")) {
+            ImportNote(person, detail);
+        } else if (family && TagIs(detail.tag, "PEDI") && TagIs(link.tag, "FAMC")) {
+            // One kind of child link: a birth child is what it says; any
+            // other pedigree is told, the link made all the same.
+            const std::string kind(OneLineText(detail.value));
+            UnusedBelowLine(detail);
+            if (TagIs(kind, "BIRTH") || kind.empty()) continue;
+            const std::string text = "Pedigree in family @" + family->xref + "@: " + kind;
+            if (options_.storeExtraDataInNotes) AppendNotes(person, text);
+            log_.RecordMessage("** " + text + " (linked as a child)");
+        } else {
+            Unused(detail);
+        }
+    }
+}
+
 void GedcomImporter::HandleFamily(const GedcomNode &record) {
     if (XrefEntry *e = FindEntry(record.xref); e && e->Defined()) {
         log_.RecordMessage("** Duplicate identifier... Family ignored");
+        UnusedBelow(record, 1);
         return;
     }
     std::uint16_t number = 0;
     if (!AllotCode(imported_.lastFamilyCode, false, record.xref, number)) {
         log_.RecordMessage("** Cannot create any more... Family ignored");
+        UnusedBelow(record, 1);
         return;
     }
     auto *family = static_cast<Family *>(
         imported_.Insert(std::make_unique<Family>(RecordCode{FamilyKind, number}, nullptr)));
     if (!family) return;
     if (!record.xref.empty()) Define(Entry(record.xref), family);
+    current_ = family;
     familyLinks_.push_back(FamilyLinks{family, record.xref, nullptr, nullptr, {}});
     // Index, not reference: a reference into the list could move.
     const std::size_t linksAt = familyLinks_.size() - 1;
+    bool marriageSeen = false, divorceSeen = false;
 
     for (const GedcomNode &child : record.children) {
         const std::string &tag = child.tag;
         FamilyLinks &links = familyLinks_[linksAt];
+        if (TagIs(tag, "HUSB") || TagIs(tag, "WIFE") || TagIs(tag, "CHIL")) UnusedBelowLine(child);
         if (TagIs(tag, "HUSB")) {
             if (XrefEntry *e = Reference(child, false)) {
                 if (links.husband) log_.RecordMessage("** Father already identified" + child.value);
@@ -267,7 +411,7 @@ void GedcomImporter::HandleFamily(const GedcomNode &record) {
         } else if (TagIs(tag, "CHIL")) {
             if (XrefEntry *e = Reference(child, false)) links.children.push_back(e);
         } else if (TagIs(tag, "MARR")) {
-            ImportEvent(family->marriage, child, ReportLabel::Married);
+            ImportEventOnce(family->marriage, marriageSeen, child, ReportLabel::Married);
         } else if (TagIs(tag, "DIV")) {
             // "Y", or a date or place, tells of a divorce; a plain "1 DIV" or
             // "1 DIV N" tells nothing the family can hold.
@@ -276,9 +420,9 @@ void GedcomImporter::HandleFamily(const GedcomNode &record) {
                 if ((TagIs(detail.tag, "DATE") || TagIs(detail.tag, "PLAC")) &&
                     detail.value.find_first_not_of(' ') != std::string::npos)
                     told = true;
-            if (told) ImportEvent(family->divorce, child, ReportLabel::Divorced);
+            if (told) ImportEventOnce(family->divorce, divorceSeen, child, ReportLabel::Divorced);
             else Unused(child);
-        } else if (TagIs(tag, "NOTE")) {
+        } else if (TagIs(tag, "NOTE") || TagIs(tag, "SNOTE")) {
             ImportNote(*family, child);
         } else if (ownFile_ && TagIs(tag, "_FBLOB")) {
             ImportPoint(family->fatherPoint, child);
@@ -293,6 +437,10 @@ void GedcomImporter::HandleFamily(const GedcomNode &record) {
             ImportRect(*family, child);
         } else if (ownFile_ && TagIs(tag, "_OBJS")) {
             ImportObjects(*family, child);
+        } else if (TagIs(tag, "CHAN")) {
+            // When the record was last changed in the program that wrote it.
+        } else if (ownFile_ && TagIs(tag, "REFN") && IsOwnCode(child.value, 'F')) {
+            // Our export's record code: the record itself.
         } else if (TagIs(tag, "REFN")) {
             ExtraData(*family, child, "Ref. number: ", false);
         } else {

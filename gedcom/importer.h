@@ -1,6 +1,7 @@
 // The import's working state; internal to the gedcom folder.
 #pragma once
 
+#include "gedcom/gedcom_export.h"
 #include "gedcom/gedcom_import.h"
 #include "gedcom/gedcom_log.h"
 #include "gedcom/gedcom_reader.h"
@@ -21,6 +22,15 @@
 
 // Tags match when they begin with the expected one, letter case ignored.
 bool TagIs(const std::string &tag, std::string_view expected);
+
+// A value joined from CONT lines, for a field or a log line of one line.
+std::string OneLineText(std::string_view text);
+
+// The phrase date of an event the file gives without date or place.
+inline constexpr const char *kUnknownEventDate = kUnknownEventPhrase;
+
+// The longest phrase date the import makes: what a stored text holds.
+inline constexpr std::size_t kPhraseMax = 65535;
 
 class GedcomImporter : public GedcomReaderHost {
 public:
@@ -77,6 +87,10 @@ private:
     bool OpenSource();
     bool StartsWithHead();
     void StartProgress(const std::string &name);
+    void CountRead(const GedcomNode &record);
+    // The log: its counts first, then what was collected.
+    void WriteLog(const std::string &collected, const std::string &path, std::size_t persons,
+                  std::size_t families);
     void Link();
     void DropLooseCanvasData();
     void ReleaseXrefs(bool logUndefined);
@@ -92,26 +106,40 @@ private:
         entry.note = note;
     }
     void ResolveNotes();
+    void LogPartnerNotLinked(const std::string &xref, const Person &person, const Family &family);
     void LogChildNotLinked(const std::string &childXref, const Person &child, const Family &family);
     std::string FamilyXref(const Family *family);
     XrefEntry *FindEntry(const std::string &xref);
 
     // import_records.cpp
-    void HandleRecord(const GedcomNode &record);
+    void HandleRecord(GedcomNode &record);
     void HandleHead(const GedcomNode &record);
     void HandleSubmitter(const GedcomNode &record);
     void HandleIndividual(const GedcomNode &record);
     void HandleFamily(const GedcomNode &record);
     void HandleNote(const GedcomNode &record);
+    // The lines under a FAMS or FAMC of a person.
+    void FamilyLinkDetails(Person &person, const GedcomNode &link, const XrefEntry *family);
     bool AllotCode(RecordCode &counter, bool isPerson, const std::string &xref, std::uint16_t &number);
     void Unused(const GedcomNode &child);
+    void UnusedBelow(const GedcomNode &node, int depth);
+    static std::string LoggedValue(const GedcomNode &node);
+    // The sub-lines of a line whose own value was used.
+    void UnusedBelowLine(const GedcomNode &line);
 
     // import_fields.cpp
     void ImportName(Person &person, const GedcomNode &node, std::unique_ptr<DateValue> &nameDate);
     void ImportEvent(Event &event, const GedcomNode &node, ReportLabel label);
+    // The first event of its kind in a record; later ones are told apart.
+    void ImportEventOnce(Event &event, bool &seen, const GedcomNode &node, ReportLabel label);
+    void FurtherEvent(const GedcomNode &node, ReportLabel label);
     // Codes a date value; false with the library's message when it cannot.
     bool CodeDate(std::string_view value, DateValue &date, std::string &message);
     std::string NoteText(const GedcomNode &node);
+    // A text for a field of the model: of one line, cut to what the field
+    // holds; a cut logged, the whole kept in the notes with the option.
+    std::string FieldText(std::string_view label, std::string_view value);
+    void KeepWhole(std::string_view label, std::string_view whole, std::size_t kept);
     // A NOTE line of a person or family: its text, or a pointer to a NOTE record.
     void ImportNote(TreeRecord &record, const GedcomNode &node);
     void AppendNotes(TreeRecord &record, std::string_view text);
@@ -147,6 +175,7 @@ private:
     XrefSlot *FindSlot(std::string_view key, std::uint32_t hash);
     void GrowXrefSlots(std::size_t size);
     std::deque<XrefEntry> xrefEntries_;
+    std::deque<XrefEntry> anonymous_;  // persons without an identifier
     std::vector<XrefSlot> xrefSlots_;
     std::size_t undefined_ = 0;  // entries without a record
     std::vector<FamilyLinks> familyLinks_;
@@ -155,7 +184,11 @@ private:
     std::vector<PendingNotes> pendingNotes_;
     std::set<std::pair<const Person *, const Family *>> notLinked_;
     std::unordered_map<const Family *, const std::string *> familyXrefs_;
+    std::size_t readPersons_ = 0, readFamilies_ = 0, readOthers_ = 0;
+    TreeRecord *current_ = nullptr;
+    bool resolvingNotes_ = false;  // the person or family being read
     bool ownFile_ = false;
+    bool version7_ = false;  // the header's GEDC VERS is 7.x
     // Our own file with GEDC in its header: note lines broken with CONT and the
     // name before its aliases, as every program writes them. Older own files
     // join CONT with a blank and put the name last.

@@ -449,7 +449,7 @@ private slots:
 
     // The character set chosen in the dialog reaches the file and stays
     // chosen for the next export of this run.
-    void saveAsGedcomInUtf8() {
+    void saveAsGedcomInUtf8OrAnsi() {
         UserFolder folder;
         folder.WriteOptions();
         Started s({SamplePath()});
@@ -459,17 +459,18 @@ private slots:
             SetNextDialogAction([round](QDialog &dialog) {
                 auto *utf8 = dialog.findChild<QCheckBox *>(QStringLiteral("check110"));
                 QVERIFY(utf8);
-                QCOMPARE(utf8->isChecked(), round == 1);
+                // UTF-8 is the default; ANSI, once chosen, stays chosen.
+                QCOMPARE(utf8->isChecked(), round == 0);
                 if (round == 0) utf8->click();
                 dialog.accept();
             });
             s.window->Commands().Action(CmSaveAs)->trigger();
             const QByteArray text = ReadAll(ged);
-            QVERIFY(text.contains("1 CHAR UTF-8\r\n"));
-            QVERIFY(!text.contains("CHAR ANSI"));
+            QVERIFY(text.contains("1 CHAR ANSI\r\n"));
+            QVERIFY(!text.contains("CHAR UTF-8"));
             QVERIFY(text.contains("HOLLINS"));
         }
-        QVERIFY(s.app.gedcomExportUtf8);
+        QVERIFY(!s.app.gedcomExportUtf8);
     }
 
     void theSampleTreeOpensWhole() {

@@ -242,22 +242,22 @@ TEST_F(CliFiles, ErrorsAndUsage) {
     }
 }
 
-// ANSI by default; UTF-8 on request, read back to the same tree.
+// UTF-8 by default; ANSI on request, read back to the same tree.
 TEST_F(CliFiles, ExportCharsets) {
     auto text = [](const std::string &path) {
         auto bytes = ReadBytes(path);
         return std::string(bytes.begin(), bytes.end());
     };
     const std::string ansi = folder / "ansi.ged", utf8 = folder / "utf8.ged";
-    ASSERT_EQ(Cli(folder, "export " + treePath + " " + ansi).status, 0) << Err(folder);
+    ASSERT_EQ(Cli(folder, "export " + treePath + " " + ansi + " --charset ANSI").status, 0) << Err(folder);
     EXPECT_NE(text(ansi).find("1 CHAR ANSI\r\n"), std::string::npos);
     EXPECT_NE(text(ansi).find("1 NAME J\xF6rg /M\xFCller/\r\n"), std::string::npos);
-    ASSERT_EQ(Cli(folder, "export " + treePath + " " + utf8 + " --charset UTF-8").status, 0) << Err(folder);
+    ASSERT_EQ(Cli(folder, "export " + treePath + " " + utf8).status, 0) << Err(folder);
     EXPECT_NE(text(utf8).find("1 CHAR UTF-8\r\n"), std::string::npos);
     EXPECT_NE(text(utf8).find("1 NAME J\xC3\xB6rg /M\xC3\xBCller/\r\n"), std::string::npos);
-    ASSERT_EQ(Cli(folder, "export " + treePath + " " + (folder / "a2.ged") + " --charset ansi").status, 0);
+    ASSERT_EQ(Cli(folder, "export " + treePath + " " + (folder / "u2.ged") + " --charset utf-8").status, 0);
     auto fromSchema = [](const std::string &t) { return t.substr(std::min(t.find("1 SCHEMA"), t.size())); };
-    EXPECT_EQ(fromSchema(text(folder / "a2.ged")), fromSchema(text(ansi)));
+    EXPECT_EQ(fromSchema(text(folder / "u2.ged")), fromSchema(text(utf8)));
 
     ASSERT_EQ(Cli(folder, "import " + ansi + " " + (folder / "a.tre")).status, 0) << Err(folder);
     ASSERT_EQ(Cli(folder, "import " + utf8 + " " + (folder / "u.tre")).status, 0) << Err(folder);

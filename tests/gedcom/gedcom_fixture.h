@@ -72,6 +72,16 @@ inline Imported ImportText(const std::string &text, FamilyTree &tree,
     return out;
 }
 
+// The log after its three lines of counts.
+inline std::string LogBody(const std::string &log) {
+    std::size_t at = 0;
+    for (int i = 0; i < 3 && at != std::string::npos; ++i) {
+        at = log.find("\r\n", at);
+        if (at != std::string::npos) at += 2;
+    }
+    return at == std::string::npos ? log : log.substr(at);
+}
+
 // Lines joined with LF, the last one ended too.
 inline std::string Lines(std::initializer_list<const char *> lines) {
     std::string s;

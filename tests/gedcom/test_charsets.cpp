@@ -12,21 +12,22 @@ struct ByteCase {
     std::string expected;  // Windows-1252
 };
 
-// The first names of one INDI, written in the given character set.
+// The birth place of one INDI, written in the given character set: a place
+// is kept as it comes, where a name would be split at a "/".
 std::string NameIn(const ByteCase &c) {
     std::string head = "0 HEAD\n";
     if (*c.set) head += std::string("1 CHAR ") + c.set + "\n";
-    return head + "0 @I1@ INDI\n1 NAME " + c.bytes + "\n0 TRLR\n";
+    return head + "0 @I1@ INDI\n1 BIRT\n2 PLAC " + c.bytes + "\n0 TRLR\n";
 }
 
 class CharacterSets : public ::testing::TestWithParam<ByteCase> {};
 
-TEST_P(CharacterSets, NamesAreConvertedToWindows1252) {
+TEST_P(CharacterSets, ValuesAreConvertedToWindows1252) {
     FamilyTree tree;
     Imported r = ImportText(NameIn(GetParam()), tree);
     ASSERT_EQ(r.result, kImportDone);
     ASSERT_NE(Only(tree), nullptr);
-    EXPECT_EQ(Only(tree)->firstNames, GetParam().expected);
+    EXPECT_EQ(Only(tree)->birth.place, GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -57,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CharacterSetNames, UnknownNameIsLoggedAndLeavesTheTable) {
     FamilyTree tree;
     Imported r = ImportText(NameIn({"EBCDIC", "Ren\x82", ""}), tree);
-    EXPECT_EQ(Only(tree)->firstNames, "Ren\xE9");
+    EXPECT_EQ(Only(tree)->birth.place, "Ren\xE9");
     EXPECT_NE(r.log.find("\r\nRecord = HEAD\r\n** Unknown character set : EBCDIC\r\n"),
               std::string::npos)
         << r.log;
@@ -119,3 +120,33 @@ TEST(CharSetFromName, KnownNamesIgnoreCaseAndBlanks) {
 }
 
 }  // namespace
+
+// GEDCOM 7 files and files without a CHAR line whose bytes are well-formed
+// UTF-8 are read as UTF-8; a CHAR line or bytes that are no UTF-8 keep the
+// 8-bit sets.
+TEST(CharsetDetection, Version7AndWellFormedUtf8ReadAsUtf8) {
+    struct Case {
+        const char *name;
+        std::string head;  // the bytes before the person
+        const char *nameBytes;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"7.0", "0 HEAD\n1 GEDC\n2 VERS 7.0\n", "M\xC3\xA1laga", "M\xE1laga"},
+        {"7.0 with a mark", "\xEF\xBB\xBF" "0 HEAD\n1 GEDC\n2 VERS 7.0\n", "M\xC3\xA1laga", "M\xE1laga"},
+        {"7.1", "0 HEAD\n1 GEDC\n2 VERS 7.1\n", "M\xC3\xA1laga", "M\xE1laga"},
+        {"7.0 saying ANSEL", "0 HEAD\n1 GEDC\n2 VERS 7.0\n1 CHAR ANSEL\n", "M\xC3\xA1laga", "M\xE1laga"},
+        {"no CHAR, UTF-8", "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n", "M\xC3\xA1laga \xE2\x82\xAC", "M\xE1laga \x80"},
+        {"no CHAR, IBM PC", "0 HEAD\n", "Ren\x82", "Ren\xE9"},
+        {"no CHAR, stray lead byte", "0 HEAD\n", "M\xC3laga", "M*laga"},
+        {"IBMPC said", "0 HEAD\n1 CHAR IBMPC\n", "M\xC3\xA1laga", "M*\xEDlaga"},
+        {"5.5.1 ANSEL", "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR ANSEL\n", "Ren\xE2" "e", "Ren\xE9"},
+    };
+    for (const Case &c : cases) {
+        FamilyTree tree;
+        const std::string text = c.head + "0 @I1@ INDI\n1 NAME " + c.nameBytes + "\n0 TRLR\n";
+        ImportText(text, tree);
+        ASSERT_NE(Only(tree), nullptr) << c.name;
+        EXPECT_EQ(Only(tree)->firstNames, c.expected) << c.name;
+    }
+}

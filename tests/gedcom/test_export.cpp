@@ -74,8 +74,8 @@ TEST(ExportRecords, PersonAndFamilyLines) {
     Exported e = Export(tree);
     ASSERT_EQ(e.result, 1);
     EXPECT_TRUE(Has(e.text, "0 HEAD\r\n1 SOUR Tarvish V3.02\r\n1 DEST PAF\r\n1 DATE 1 JAN 2024\r\n"
-                            "1 SUBM @U1@\r\n1 GEDC\r\n2 VERS 5.5\r\n2 FORM LINEAGE-LINKED\r\n"
-                            "1 CHAR ANSI\r\n1 FILE EXPORT.GED\r\n1 SCHEMA\r\n2 HEAD\r\n"));
+                            "1 SUBM @U1@\r\n1 GEDC\r\n2 VERS 5.5.1\r\n2 FORM LINEAGE-LINKED\r\n"
+                            "1 CHAR UTF-8\r\n1 FILE EXPORT.GED\r\n1 SCHEMA\r\n2 HEAD\r\n"));
     EXPECT_TRUE(Has(e.text, "3 _OBJS\r\n4 DEFN Objects\r\n4 ISA DATA\r\n1 _SFAM 1\r\n0 @U1@ SUBM\r\n"
                             "1 NAME Unknown\r\n0 @I1@ INDI\r\n"));
     EXPECT_TRUE(Has(e.text, "0 @I1@ INDI\r\n1 REFN P1\r\n1 NAME John /SMITH/\r\n1 SEX M\r\n1 BIRT\r\n"

@@ -200,13 +200,13 @@ TEST(ExportNames, TheNameComesFirstAndAliasesFollowWithTheirDates) {
     EXPECT_EQ(b->aliases[1]->surname, "SMITH");
 }
 
-TEST(ImportSex, UIsNotGivenOtherValuesStayLogged) {
+TEST(ImportSex, UAndXAreNotGivenOtherValuesStayLogged) {
     struct Case {
         const char *line;
         int sex;
         bool logged;
     } cases[] = {{"1 SEX U", 0, false}, {"1 SEX u", 0, false}, {"1 SEX M", 1, false},
-                 {"1 SEX F", 2, false}, {"1 SEX X", 1, true}};
+                 {"1 SEX F", 2, false}, {"1 SEX X", 0, true}, {"1 SEX Q", 1, true}};
     for (const Case &c : cases) {
         FamilyTree tree;
         const Imported in = ImportText(Gedcom({"0 @I1@ INDI", "1 NAME A /B/", c.line}), tree);
@@ -335,8 +335,8 @@ TEST(ExportHeader, GedcomFormAndSubmitterBesideOurOwnLines) {
     const Written w = Write(tree, o, "header.ged");
     ASSERT_EQ(w.result, 1);
     EXPECT_EQ(w.text.rfind("0 HEAD\r\n1 SOUR Tarvish V3.02\r\n1 DEST PAF\r\n1 DATE 24 MAY 2024\r\n"
-                           "1 SUBM @U1@\r\n1 GEDC\r\n2 VERS 5.5\r\n2 FORM LINEAGE-LINKED\r\n"
-                           "1 CHAR ANSI\r\n1 FILE HEADER.GED\r\n1 SCHEMA\r\n2 HEAD\r\n3 _SFAM\r\n",
+                           "1 SUBM @U1@\r\n1 GEDC\r\n2 VERS 5.5.1\r\n2 FORM LINEAGE-LINKED\r\n"
+                           "1 CHAR UTF-8\r\n1 FILE HEADER.GED\r\n1 SCHEMA\r\n2 HEAD\r\n3 _SFAM\r\n",
                            0),
               0u)
         << w.text;
@@ -364,7 +364,12 @@ TEST(ExportCharset, Utf8IsDeclaredAndWritten) {
     // é, ß, œ and the euro sign in Windows-1252.
     p->SetNames("M\xC9TAYER", "Fran\xE7oise \xDF\x9C");
     p->notes = "\x80 5 @ caf\xE9";
+    // UTF-8 unless ANSI is asked for.
+    const Written d = Write(tree, ExportOptions(), "default.ged");
+    EXPECT_TRUE(Has(d.text, "1 CHAR UTF-8\r\n"));
+    EXPECT_TRUE(Has(d.text, "2 VERS 5.5.1\r\n"));
     ExportOptions ansi;
+    ansi.writeUtf8 = false;
     const Written a = Write(tree, ansi, "ansi.ged");
     EXPECT_TRUE(Has(a.text, "1 CHAR ANSI\r\n"));
     EXPECT_TRUE(Has(a.text, "1 NAME Fran\xE7oise \xDF\x9C /M\xC9TAYER/\r\n"));
@@ -481,6 +486,61 @@ TEST(RoundTrip, TheSampleTreeComesBack) {
         ExpectSameContent(tree, back);
         EXPECT_FALSE(Has(r.log, "SubTag")) << r.log;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A calendar escape kept in a phrase goes out once; user fields without tags
+// and without our program data go out as facts; a name with one slash is a
+// surname to its end, and goes out between two.
+TEST(ExportMends, CalendarEscapesUserFieldsAndOneSlashNames) {
+    FamilyTree tree;
+    Imported in = ImportText(Gedcom({"0 @I1@ INDI", "1 NAME John /Smith", "1 DEAT", "2 DATE @#DJULIAN@ 1 JAN 1700",
+                                     "1 BURI", "2 DATE @#DJULIAN@ a@@b", "1 _MIL Navy", "1 NOTE x@@y"}),
+                             tree);
+    Person *p = Only(tree);
+    ASSERT_TRUE(p->death.date && p->death.date->IsPhrase());
+    p->SetUserField(2, "blue");
+    ExportOptions o;
+    o.exportProgramData = false;
+    const Written w = Write(tree, o, "mends.ged");
+    ASSERT_EQ(w.result, 1);
+    EXPECT_TRUE(Has(w.text, "1 NAME John /SMITH/\r\n")) << w.text;
+    EXPECT_TRUE(Has(w.text, "2 DATE @#DJULIAN@ 1 JAN 1700\r\n")) << w.text;
+    EXPECT_TRUE(Has(w.text, "2 DATE @#DJULIAN@ a@@b\r\n")) << w.text;
+    EXPECT_TRUE(Has(w.text, "1 NOTE x@@y\r\n")) << w.text;
+    EXPECT_TRUE(Has(w.text, "1 FACT Navy\r\n2 TYPE User-defined field 1\r\n1 FACT blue\r\n2 TYPE User-defined field 2\r\n"))
+        << w.text;
+    EXPECT_FALSE(Has(w.text, "@@#D")) << w.text;
+    // With our program data the fields keep their own tags instead.
+    const Written own = Write(tree, ExportOptions(), "mends-own.ged");
+    EXPECT_FALSE(Has(own.text, "1 FACT")) << own.text;
+}
+
+}  // namespace
+
+namespace {
+
+// An event known only as a fact goes out as that fact and comes back the same.
+TEST(ExportMends, AFactOnlyEventGoesOutAsYAndComesBackQuietly) {
+    FamilyTree tree;
+    ImportText(Gedcom({"0 @I1@ INDI", "1 NAME A /B/", "1 DEAT Y", "1 BURI", "2 PLAC Ely", "0 @F1@ FAM",
+                       "1 HUSB @I1@", "1 MARR Y"}),
+               tree);
+    const Written w = Write(tree, ExportOptions(), "facts.ged");
+    ASSERT_EQ(w.result, 1);
+    EXPECT_TRUE(Has(w.text, "1 DEAT Y\r\n1 BURI\r\n2 PLAC Ely\r\n")) << w.text;
+    EXPECT_TRUE(Has(w.text, "1 MARR Y\r\n")) << w.text;
+    EXPECT_FALSE(Has(w.text, "DATE unknown")) << w.text;
+    FamilyTree back;
+    const ReadBack r = Import(w.path, back);
+    ASSERT_EQ(r.result, kImportDone);
+    EXPECT_EQ(r.log, "");
+    ASSERT_TRUE(back.FindPerson(1)->death.date && back.FindPerson(1)->death.date->IsPhrase());
+    EXPECT_STREQ(back.FindPerson(1)->death.date->Phrase, "unknown");
+    EXPECT_STREQ(back.FindFamily(1)->marriage.date->Phrase, "unknown");
 }
 
 }  // namespace

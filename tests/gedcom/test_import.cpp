@@ -35,10 +35,10 @@ TEST_P(Names, SplitCleanedAndSurnameInCapitals) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, Names,
-    ::testing::Values(NameCase{"John /smith/ Jr", "John", "SMITH"}, NameCase{"Mary", "Mary", ""},
+    ::testing::Values(NameCase{"John /smith/ Jr", "John Jr", "SMITH"}, NameCase{"Mary", "Mary", ""},
                       NameCase{"", "", ""}, NameCase{"Anna_Maria  /van_der  berg/", "Anna Maria", "VAN DER BERG"},
                       NameCase{" /\xE9lan\\x/", "", "\xC9LAN/X"},
-                      NameCase{"One /slash", "One /slash", ""},
+                      NameCase{"One /slash", "One", "SLASH"},
                       NameCase{"Jos\xE9 /m\xFCller/", "Jos\xE9", "M\xDCLLER"}));
 
 TEST(ImportNames, InOwnFilesEarlierNamesBecomeAliasesWithTheirDates) {
@@ -68,7 +68,7 @@ TEST(ImportNames, PhraseDateOfAnAliasGivesNoDateOfChange) {
     EXPECT_EQ(Only(tree)->aliases.at(0)->surname, "D");
     ASSERT_EQ(Only(tree)->aliases.size(), 1u);
     EXPECT_FALSE(Only(tree)->aliases[0]->dateOfChange);
-    EXPECT_TRUE(Contains(r.log, "** SubTag SOUR unused\r\n"));
+    EXPECT_TRUE(Contains(r.log, "** SubTag SOUR unused: x\r\n"));
 }
 
 struct SexCase {
@@ -142,7 +142,7 @@ TEST(ImportDates, InvalidDateBecomesAPhraseAndIsLogged) {
         << r.log;
 }
 
-TEST(ImportDates, WithoutConversionTheDateIsDroppedAndTheLabelLogged) {
+TEST(ImportDates, WithoutConversionTheDateIsDroppedTheEventKeptAndTheLabelLogged) {
     FamilyTree tree;
     ImportOptions o;
     o.convertInvalidDates = false;
@@ -150,8 +150,10 @@ TEST(ImportDates, WithoutConversionTheDateIsDroppedAndTheLabelLogged) {
                                     "2 DATE 32 JAN 1900"}),
                             tree, o);
     const Family *f = tree.FindFamily(1);
-    EXPECT_FALSE(f->marriage.date);
-    EXPECT_FALSE(f->divorce.date);
+    // The events themselves stay known.
+    ASSERT_TRUE(f->marriage.date && f->marriage.date->IsPhrase());
+    EXPECT_STREQ(f->marriage.date->Phrase, "unknown");
+    ASSERT_TRUE(f->divorce.date && f->divorce.date->IsPhrase());
     EXPECT_TRUE(Contains(r.log, "Married: Date entry invalid.\r\n")) << r.log;
     EXPECT_TRUE(Contains(r.log, "Divorced: Invalid day.\r\n")) << r.log;
 }
@@ -210,7 +212,9 @@ TEST(ImportExtraData, GoesToNotesAndLogAsChosen) {
         Imported r = ImportText(text, tree, o);
         const std::string all = "Occupation: Smith\r\nTitle: Sir  Date: ?? ??? 1900  Place: York\r\nCaste: x";
         EXPECT_EQ(Only(tree)->notes, o.storeExtraDataInNotes ? all : "") << mode;
-        EXPECT_EQ(Contains(r.log, all + "\r\n"), o.listExtraDataInLog) << mode << r.log;
+        // Kept nowhere else, it is always logged.
+        EXPECT_EQ(Contains(r.log, all + "\r\n"), o.listExtraDataInLog || !o.storeExtraDataInNotes)
+            << mode << r.log;
     }
 }
 
@@ -254,7 +258,7 @@ TEST(ImportLog, TextsAndRecordHeaders) {
         {"bad level", "0 HEAD\n0 @I1@ INDI\n1 NAME a\nxx NAME b\n0 @I2@ INDI\n0 TRLR\n",
          "\r\nRecord = @I1@ INDI\r\n** Invalid level within or following this record.\r\n"},
         {"head subtags", "0 HEAD\n1 GEDC\n1 _SFAM 3\n0 TRLR\n",
-         "\r\nRecord = HEAD\r\n** SubTag GEDC unused\r\n** SubTag _SFAM unused\r\n"},
+         "\r\nRecord = HEAD\r\n** SubTag _SFAM unused: 3\r\n"},
         {"bad point", "0 HEAD\n1 SOUR Tarvish\n1 _SFAM x\n0 @F1@ FAM\n1 _FBLOB 1 -2\n1 _FRECT 1 2 3\n0 TRLR\n",
          "** _SFAM invalid\r\n\r\nRecord = @F1@ FAM\r\n** _FBLOB 1 -2 invalid\r\n** _FRECT 1 2 3 invalid\r\n"},
         {"missing trlr", "0 HEAD\n0 @I1@ INDI\n1 NAME x\n",
@@ -287,12 +291,12 @@ TEST(ImportLevels, AFirstLineNotAtLevelZeroIsNoGedcomFile) {
     EXPECT_EQ(tree.RecordCount(), 0u);
 }
 
-TEST(ImportLines, LongLinesAreCutAndAtSignsUndoubled) {
+TEST(ImportLines, LongLinesAreReadWholeAndAtSignsUndoubled) {
     FamilyTree tree;
     std::string longName(400, 'x');
     std::string text = "0 HEAD\n0 @I1@ INDI\n1 NAME " + longName + "\n1 NOTE a@@b\n0 TRLR\n";
     ImportText(text, tree);
-    EXPECT_EQ(Only(tree)->firstNames.size(), 255u - 5u);  // the line after "1 " holds 255
+    EXPECT_EQ(Only(tree)->firstNames, longName);
     EXPECT_EQ(Only(tree)->notes, "a@b");
 }
 
@@ -402,7 +406,10 @@ TEST(ImportFile, MissingFileAndLogFileWithCrLf) {
     char buf[200] = {};
     std::size_t n = std::fread(buf, 1, sizeof buf - 1, f);
     std::fclose(f);
-    EXPECT_EQ(std::string(buf, n), "\r\nRecord = HEAD\r\n** SubTag FOO unused\r\n");
+    EXPECT_EQ(std::string(buf, n), "Records read: 0 (0 persons, 0 families, 0 others)\r\n"
+                                   "Records stored: 0 persons, 0 families\r\n"
+                                   "Items left out or changed, named below: 1\r\n"
+                                   "\r\nRecord = HEAD\r\n** SubTag FOO unused\r\n");
 }
 
 }  // namespace

@@ -96,7 +96,7 @@ TEST(ImportDivorce, DateOrPlaceMakeADivorceOtherValuesAreLogged) {
         } else {
             EXPECT_FALSE(f->divorce.HasValue());
         }
-        EXPECT_EQ(Contains(r.log, "\r\nRecord = @F1@ FAM\r\n** SubTag DIV unused\r\n"), c.logged) << r.log;
+        EXPECT_EQ(Contains(r.log, "\r\nRecord = @F1@ FAM\r\n** SubTag DIV unused"), c.logged) << r.log;
     }
 }
 
@@ -249,8 +249,8 @@ TEST(ImportCharacters, ReplacementsAreLoggedOncePerRecord) {
         EXPECT_EQ(Only(tree)->firstNames, c.firstNames);
         // The header once, the replacement first, then the record's other lines.
         const std::string expected = "\r\nRecord = @I1@ INDI\r\n" + (c.logged ? line + "\r\n" : "") +
-                                     "** Sex unknown\r\n";
-        EXPECT_EQ(r.log, expected);
+                                     "** Sex unknown: X (kept as not given)\r\n";
+        EXPECT_EQ(LogBody(r.log), expected);
     }
 }
 
@@ -259,7 +259,10 @@ TEST(ImportCharacters, OnlyTheRecordsWithReplacementsAreNamed) {
     Imported r = ImportText("0 HEAD\n1 CHAR IBMPC\n0 @I1@ INDI\n1 NAME ok\n0 @F1@ FAM\n1 NOTE \xC9\xCD\n"
                             "0 @I2@ INDI\n1 NAME fine\n0 TRLR\n",
                             tree);
-    EXPECT_EQ(r.log, "\r\nRecord = @F1@ FAM\r\nCharacters not in the Windows character set were "
+    EXPECT_EQ(r.log, "Records read: 3 (2 persons, 1 families, 0 others)\r\n"
+                     "Records stored: 2 persons, 1 families\r\n"
+                     "Items left out or changed, named below: 1\r\n"
+                     "\r\nRecord = @F1@ FAM\r\nCharacters not in the Windows character set were "
                      "replaced by *\r\n");
 }
 
