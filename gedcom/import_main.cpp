@@ -139,11 +139,8 @@ int GedcomImporter::Run(ImportSummary *summary) {
     // known only at the end.
     std::string collected;
     log_.CollectInto(&collected);
-    if (!request_.logText) {
+    if (!request_.logText)
         logPath = request_.logPath.empty() ? DefaultLogPath() : request_.logPath;
-        GedcomLog emptied;
-        emptied.Create(logPath);
-    }
     StartProgress(request_.path);
     // The records, texts and cross-references of an import take about six
     // times the file's bytes.
@@ -201,8 +198,8 @@ int GedcomImporter::Run(ImportSummary *summary) {
     if (summary) {
         summary->persons = persons;
         summary->families = families;
-        summary->logWritten = log_.Written() && !log_.Failed();
-        summary->logFailed = log_.Failed();
+        summary->logWritten = log_.Written() && !logFailed_;
+        summary->logFailed = logFailed_;
         summary->logPath = logPath;
         summary->headerText = headerText_;
         summary->submitterText = submitterText_;
@@ -219,35 +216,43 @@ void GedcomImporter::CountRead(const GedcomNode &record) {
 
 void GedcomImporter::WriteLog(const std::string &collected, const std::string &path,
                               std::size_t persons, std::size_t families) {
-    // An import with nothing to say leaves the log empty.
-    if (collected.empty()) return;
-    std::size_t items = 0;
-    for (std::size_t at = 0; at < collected.size();) {
-        // A message line: not empty, not a record's header, not a sub-line
-        // of the item above it.
-        const char c = collected[at];
-        if (c != '\r' && c != ' ' && collected.compare(at, 9, "Record = ") != 0) ++items;
-        const std::size_t end = collected.find('\n', at);
-        if (end == std::string::npos) break;
-        at = end + 1;
+    // An import with nothing to say leaves the log empty. The file is
+    // replaced once, at the end, so a failed write keeps the previous one.
+    std::string text;
+    if (!collected.empty()) {
+        std::size_t items = 0;
+        for (std::size_t at = 0; at < collected.size();) {
+            // A message line: not empty, not a record's header, not a sub-line
+            // of the item above it.
+            const char c = collected[at];
+            if (c != '\r' && c != ' ' && collected.compare(at, 9, "Record = ") != 0) ++items;
+            const std::size_t end = collected.find('\n', at);
+            if (end == std::string::npos) break;
+            at = end + 1;
+        }
+        text = "Records read: " + std::to_string(readPersons_ + readFamilies_ + readOthers_) + " (" +
+               std::to_string(readPersons_) + " persons, " + std::to_string(readFamilies_) +
+               " families, " + std::to_string(readOthers_) + " others)\r\n";
+        text += "Records stored: " + std::to_string(persons) + " persons, " +
+                std::to_string(families) + " families\r\n";
+        text += "Items left out or changed, named below: " + std::to_string(items) + "\r\n";
+        text += collected;
     }
-    std::string text = "Records read: " + std::to_string(readPersons_ + readFamilies_ + readOthers_) +
-                       " (" + std::to_string(readPersons_) + " persons, " +
-                       std::to_string(readFamilies_) + " families, " + std::to_string(readOthers_) +
-                       " others)\r\n";
-    text += "Records stored: " + std::to_string(persons) + " persons, " + std::to_string(families) +
-            " families\r\n";
-    text += "Items left out or changed, named below: " + std::to_string(items) + "\r\n";
-    text += collected;
     if (request_.logText) {
         request_.logText->append(text);
         return;
     }
     GedcomLog out;
-    if (!out.Create(path)) return;
-    text.resize(text.size() - 2);  // the line end the log adds
-    out.RecordMessage(text);
+    if (!out.Create(path)) {
+        logFailed_ = true;
+        return;
+    }
+    if (!text.empty()) {
+        text.resize(text.size() - 2);  // the line end the log adds
+        out.RecordMessage(text);
+    }
     out.Close();
+    if (out.Failed()) logFailed_ = true;
 }
 
 void GedcomImporter::LineRead(std::uint64_t position) { progress_.Step(std::int64_t(position)); }

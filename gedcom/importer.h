@@ -161,6 +161,7 @@ private:
     GedcomSource source_;
     GedcomReader reader_;
     GedcomLog log_;
+    bool logFailed_ = false;  // the log file could not be made or written whole
     DateSettings english_;
     ReportLabels defaultLabels_;
     const ReportLabels *labels_;

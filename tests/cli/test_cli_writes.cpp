@@ -109,7 +109,7 @@ const Writer kWriters[] = {
          return std::vector<std::string>{"import", (folder / "in.ged").string(), (folder / "imported.tre").string(),
                                          "--list-extra-in-log", "--log", target};
      },
-     UnableToWrite, "\r\nRecord = @I1@ INDI"},
+     UnableToWrite, "Records read: "},
     {"text", ".txt",
      [](const fs::path &, const std::string &target) {
          return std::vector<std::string>{"report", "family-details", kSample, "--text", target};
