@@ -410,6 +410,29 @@ TEST(ImportFile, MissingFileAndLogFileWithCrLf) {
                                    "Records stored: 0 persons, 0 families\r\n"
                                    "Items left out or changed, named below: 1\r\n"
                                    "\r\nRecord = HEAD\r\n** SubTag FOO unused\r\n");
+
+    // A file that is no GEDCOM leaves the last log; an import with nothing
+    // to say empties it.
+    const std::string previous = ReadAll(request.logPath);
+    const std::string other = dir + "/not_gedcom.ged";
+    {
+        std::FILE *g = std::fopen(other.c_str(), "wb");
+        std::fputs("hello\n", g);
+        std::fclose(g);
+    }
+    request.path = other;
+    EXPECT_EQ(ImportGedcom(request, tree, prompts, progress, &summary), kImportNotGedcom);
+    EXPECT_EQ(ReadAll(request.logPath), previous);
+    {
+        std::FILE *g = std::fopen(path.c_str(), "wb");
+        std::fputs("0 HEAD\n0 @I1@ INDI\n1 NAME John /Smith/\n0 TRLR\n", g);
+        std::fclose(g);
+    }
+    request.path = path;
+    ASSERT_EQ(ImportGedcom(request, tree, prompts, progress, &summary), kImportDone);
+    EXPECT_FALSE(summary.logFailed);
+    EXPECT_FALSE(summary.logWritten);
+    EXPECT_EQ(ReadAll(request.logPath), "");
 }
 
 }  // namespace
