@@ -213,12 +213,13 @@ bool WriteIndex(ReportRun &run, const IndexParameters &p) {
     run.StartProgress(std::int64_t((p.familyIndex ? families.size() : 0) +
                                    (p.personIndex ? people.size() : 0)));
     IndexWriter writer(run, p);
-    if (p.familyIndex)
+    // A list with nothing in it gets no heading either.
+    if (p.familyIndex && !families.empty())
         writer.Section(
             ReportLabel::IndexF, families,
             [&](const Family &f) { return FamilyIndexLine(f, p, model); },
             [](const Family &) { return std::vector<std::string>(); });
-    if (p.personIndex && !run.Cancelled())
+    if (p.personIndex && !people.empty() && !run.Cancelled())
         writer.Section(
             ReportLabel::IndexP, people,
             [&](const Person &person) { return PersonIndexLine(person, p, model); },

@@ -613,6 +613,7 @@ private slots:
         t.Add(1, "Lone", "PERSON");
         const QByteArray text = RunToText(ReportKind::Index, t.tree, t.options, t.context);
         QVERIFY2(text.contains("Index of people\r\n\r\n        PERSON, Lone\r\n"), text.constData());
+        QVERIFY2(!text.contains("Index of famil"), text.constData());
         t.options.index.personIndex = 0;
         QCOMPARE(RunToText(ReportKind::Index, t.tree, t.options, t.context),
                  QByteArray("<nothing to print>"));
