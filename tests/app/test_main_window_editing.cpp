@@ -2,6 +2,7 @@
 // the notes commands and the startup family, driven through the real
 // commands with the dialogs answered through the seams.
 #include "app_fixture.h"
+#include "dialog_steps.h"
 
 #include "app/command_ids.h"
 #include "app/command_table.h"
@@ -22,23 +23,6 @@
 using namespace fixture;
 
 namespace {
-
-// Picks the list entry of a record in the next code-selection dialog.
-void ChooseNext(const TreeRecord *record) {
-    SetNextDialogAction([record](QDialog &dialog) {
-        auto &select = static_cast<SelectRecordDialog &>(dialog);
-        auto *list = dialog.findChild<QListWidget *>(QStringLiteral("list162"));
-        QVERIFY(select.RowOf(record) >= 0);
-        list->setCurrentRow(select.RowOf(record));
-        select.accept();
-    });
-}
-
-void ClickButton(QDialog &dialog, int id) {
-    auto *button = dialog.findChild<QAbstractButton *>(QStringLiteral("button%1").arg(id));
-    QVERIFY2(button, qPrintable(QStringLiteral("no button %1").arg(id)));
-    button->click();
-}
 
 // Answers the next notes editor with a new text, by OK or Cancel; keeps its caption.
 void AnswerNotes(const QString &text, bool ok, QString *caption) {

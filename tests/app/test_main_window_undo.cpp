@@ -2,6 +2,7 @@
 // and redone on the sample tree, with the whole tree compared each time; the
 // changed flag; undo after saving, checked in the saved file.
 #include "app_fixture.h"
+#include "dialog_steps.h"
 
 #include "../model/tree_text.h"
 #include "app/button_bar.h"
@@ -36,22 +37,6 @@ using namespace fixture;
 using tree_text::TreeText;
 
 namespace {
-
-void ChooseNext(const TreeRecord *record) {
-    SetNextDialogAction([record](QDialog &dialog) {
-        auto &select = static_cast<SelectRecordDialog &>(dialog);
-        auto *list = dialog.findChild<QListWidget *>(QStringLiteral("list162"));
-        QVERIFY(select.RowOf(record) >= 0);
-        list->setCurrentRow(select.RowOf(record));
-        select.accept();
-    });
-}
-
-void ClickButton(QDialog &dialog, int id) {
-    auto *button = dialog.findChild<QAbstractButton *>(QStringLiteral("button%1").arg(id));
-    QVERIFY2(button, qPrintable(QStringLiteral("no button %1").arg(id)));
-    button->click();
-}
 
 // The next data dialog gets a new text in one of its edits and OK.
 void AnswerEdit(int edit, const QString &text) {
