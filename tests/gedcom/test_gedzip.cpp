@@ -220,7 +220,7 @@ TEST(Gedzip, MediaRecordOfNoPersonOrFamilyIsLogged) {
 TEST(Gedzip, DamagedPackageOrOneWithoutGedcomImportsNothing) {
     const std::string good = TempPath("good.gdz");
     ASSERT_TRUE(WriteZip(good, {{"gedcom.ged", Ged7({"0 @I1@ INDI", "1 NAME Ann /Lee/"})}}));
-    const std::string whole = ReadBytes(good);
+    const std::string whole = FileBytes(good);
     struct Case {
         const char *name;
         std::string bytes;
@@ -241,7 +241,7 @@ TEST(Gedzip, DamagedPackageOrOneWithoutGedcomImportsNothing) {
             ASSERT_TRUE(WriteZip(path, {{"gedcom.ged", Ged7({"0 @I1@ INDI", "1 NAME Ann /Lee/"}), false, true}}));
             ASSERT_TRUE(Spoil(path, "Ann /Lee/"));
         } else {
-            WriteBytes(path, c.bytes);
+            WriteFileBytes(path, c.bytes);
         }
         Package p;
         p.tree.AddPerson()->SetNames("KEPT", "Open");  // the open tree stays as it was

@@ -42,21 +42,21 @@ inline bool WriteZip(const std::string &path, const std::vector<ZipEntry> &entri
     return zip_close(archive) == 0;
 }
 
-inline std::string ReadBytes(const std::string &path) {
+inline std::string FileBytes(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
 }
 
-inline void WriteBytes(const std::string &path, const std::string &bytes) {
+inline void WriteFileBytes(const std::string &path, const std::string &bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 // Sets the uncompressed size that the local and central headers of the
 // entry name declare; the data stays as it is.
 inline bool DeclareSize(const std::string &path, const std::string &name, std::uint32_t size) {
-    std::string bytes = ReadBytes(path);
+    std::string bytes = FileBytes(path);
     int patched = 0;
     for (std::size_t at = bytes.find(name); at != std::string::npos; at = bytes.find(name, at + 1)) {
         std::size_t field = std::string::npos;
@@ -66,16 +66,16 @@ inline bool DeclareSize(const std::string &path, const std::string &name, std::u
         for (int i = 0; i < 4; ++i) bytes[field + std::size_t(i)] = char((size >> (8 * i)) & 0xFF);
         ++patched;
     }
-    WriteBytes(path, bytes);
+    WriteFileBytes(path, bytes);
     return patched == 2;
 }
 
 // Changes one byte of a stored entry's data, found by its text.
 inline bool Spoil(const std::string &path, const std::string &data) {
-    std::string bytes = ReadBytes(path);
+    std::string bytes = FileBytes(path);
     const std::size_t at = bytes.find(data);
     if (at == std::string::npos) return false;
     bytes[at] = char(bytes[at] ^ 0x55);
-    WriteBytes(path, bytes);
+    WriteFileBytes(path, bytes);
     return true;
 }
