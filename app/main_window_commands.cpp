@@ -53,7 +53,9 @@ void MainWindow::DispatchCommand(int command) {
     case CmOpen: {
         if (!CanClose()) break;
         QString chosen = QStringLiteral("*.tre");
-        if (FileNameDialog(this, FileDialogKind::Open, QString(), chosen, TreeFileTypes()))
+        // A GEDZIP package opens like a GEDCOM file, through the import.
+        const QStringList types = TreeFileTypes() << QStringLiteral("GDZ  GEDZIP package");
+        if (FileNameDialog(this, FileDialogKind::Open, QString(), chosen, types))
             OpenFile(ToLocalPath(chosen), "Open File");
         break;
     }

@@ -79,7 +79,7 @@ int RunImport(int argc, char **argv) {
         else if (out.empty()) out = arg;
         else return UsageError("too many arguments");
     }
-    if (in.empty() || out.empty()) return UsageError("import needs IN.GED and OUT.TRE");
+    if (in.empty() || out.empty()) return UsageError("import needs IN.GED (or IN.GDZ) and OUT.TRE");
     options.importIntoCurrentTree = !into.empty();
     options.createNewTree = into.empty();
 

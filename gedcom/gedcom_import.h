@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -47,8 +48,12 @@ struct GedcomImportRequest {
     // The GEDCOM tags of the two user fields (empty: none).
     std::string userField1Tag;
     std::string userField2Tag;
-    // Receives the object lists of our own files; null drops them.
+    // Receives the object lists of our own files and the media of a GEDZIP
+    // package; null drops them.
     ScratchObjectsFile *scratch = nullptr;
+    // The largest media file of a package that is attached; 0: the limit of
+    // an attached object.
+    std::uint64_t mediaLimit = 0;
 };
 
 struct ImportSummary {
@@ -62,7 +67,9 @@ struct ImportSummary {
     std::string submitterText;
 };
 
-// The whole import: reads, links and installs the records into tree (a new
+// The whole import: a GEDCOM file, or a GEDZIP package (".gdz") whose
+// gedcom.ged is read and whose media files become embedded objects of the
+// persons and families that point to them. Reads, links and installs the records into tree (a new
 // tree or added to it, by the options). Questions and the header and
 // submitter texts go through prompts. Returns an ImportResult; the tree is
 // unchanged unless the result is kImportDone.

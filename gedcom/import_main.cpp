@@ -2,6 +2,8 @@
 // the log's undefined references and installing the records.
 #include "gedcom/importer.h"
 
+#include "gedcom/gedzip.h"
+
 #include "model/data_paths.h"
 #include "model/model_context.h"
 #include "model/program_strings.h"
@@ -86,7 +88,25 @@ std::string GedcomVolumeName(const std::string &path, int volume) {
 
 int ImportGedcom(const GedcomImportRequest &request, FamilyTree &tree, UserPrompts &prompts,
                  Progress &progress, ImportSummary *summary) {
-    GedcomImporter importer(request, tree, prompts, progress);
+    if (!IsGedzipPath(request.path)) {
+        GedcomImporter importer(request, tree, prompts, progress);
+        return importer.Run(summary);
+    }
+    // A package: its gedcom.ged is read from memory, its media on demand.
+    GedzipPackage package;
+    std::string message;
+    switch (package.Open(request.path, message)) {
+    case GedzipPackage::OpenResult::Opened: break;
+    case GedzipPackage::OpenResult::CannotOpen: return kImportCannotOpen;
+    default:
+        prompts.Tell(message, kImportCaption, PromptIcon::Exclamation);
+        return kImportNotGedcom;
+    }
+    const std::string_view bytes(package.Gedcom());
+    GedcomImportRequest inner = request;
+    inner.bytes = &bytes;
+    GedcomImporter importer(inner, tree, prompts, progress);
+    importer.SetPackage(&package);
     return importer.Run(summary);
 }
 
@@ -184,6 +204,7 @@ int GedcomImporter::Run(ImportSummary *summary) {
         return kImportStopped;  // the open tree is untouched
     }
     ResolveNotes();
+    if (package_) AttachMedia();
     // Linked even when a broken level ended the reading early, so that the
     // families read so far keep their members.
     Link();
@@ -262,6 +283,11 @@ void GedcomImporter::RecordStarted(const GedcomNode &record) { log_.BeginRecord(
 void GedcomImporter::LevelProblem(std::string_view message) { log_.RecordMessage(message); }
 
 bool GedcomImporter::ContinueOnNextVolume() {
+    if (package_) {
+        // A package has no further volumes.
+        log_.Note("************ TRLR not found ************", true);
+        return false;
+    }
     source_.Close();
     ++volume_;
     const std::string name = GedcomVolumeName(request_.path, volume_);

@@ -125,6 +125,8 @@ void GedcomImporter::HandleRecord(GedcomNode &record) {
     else if (TagIs(record.tag, "FAM")) HandleFamily(record);
     else if ((TagIs(record.tag, "NOTE") || TagIs(record.tag, "SNOTE")) && !record.xref.empty())
         HandleNote(record);
+    else if (package_ && TagIs(record.tag, "OBJE") && !record.xref.empty())
+        HandleMediaRecord(record);
     else {
         log_.RecordMessage("** Unused record type");
         UnusedBelow(record, 1);
@@ -328,6 +330,8 @@ void GedcomImporter::HandleIndividual(const GedcomNode &record) {
             ImportPoint(person->childPoint, child);
         } else if (ownFile_ && TagIs(tag, "_OBJS")) {
             ImportObjects(*person, child);
+        } else if (package_ && TagIs(tag, "OBJE")) {
+            LinkMedia(*person, record, child);
         } else if (TagIs(tag, "CHAN")) {
             // When the record was last changed in the program that wrote it.
         } else if (ownFile_ && TagIs(tag, "REFN") && IsOwnCode(child.value, 'P')) {
@@ -437,6 +441,8 @@ void GedcomImporter::HandleFamily(const GedcomNode &record) {
             ImportRect(*family, child);
         } else if (ownFile_ && TagIs(tag, "_OBJS")) {
             ImportObjects(*family, child);
+        } else if (package_ && TagIs(tag, "OBJE")) {
+            LinkMedia(*family, record, child);
         } else if (TagIs(tag, "CHAN")) {
             // When the record was last changed in the program that wrote it.
         } else if (ownFile_ && TagIs(tag, "REFN") && IsOwnCode(child.value, 'F')) {

@@ -32,11 +32,16 @@ inline constexpr const char *kUnknownEventDate = kUnknownEventPhrase;
 // The longest phrase date the import makes: what a stored text holds.
 inline constexpr std::size_t kPhraseMax = 65535;
 
+class GedzipPackage;
+struct ObjectListData;
+
 class GedcomImporter : public GedcomReaderHost {
 public:
     GedcomImporter(const GedcomImportRequest &request, FamilyTree &tree, UserPrompts &prompts,
                    Progress &progress);
     int Run(ImportSummary *summary);
+    // The package whose gedcom.ged is read; its media files are attached.
+    void SetPackage(GedzipPackage *package) { package_ = package; }
 
     // GedcomReaderHost
     void LineRead(std::uint64_t position) override;
@@ -110,6 +115,24 @@ private:
     void LogChildNotLinked(const std::string &childXref, const Person &child, const Family &family);
     std::string FamilyXref(const Family *family);
     XrefEntry *FindEntry(const std::string &xref);
+
+    // import_media.cpp: the media of a GEDZIP package.
+    struct MediaLink {
+        TreeRecord *record;
+        GedcomNode header;  // the record's level-0 line, for the log
+        GedcomNode obje;    // the OBJE line with its sub-lines
+    };
+    struct MediaRecord {
+        GedcomNode node;
+        bool used = false;
+    };
+    void HandleMediaRecord(const GedcomNode &record);
+    void LinkMedia(TreeRecord &record, const GedcomNode &header, const GedcomNode &obje);
+    // After reading: the media files read into the records' object lists,
+    // what could not be attached logged.
+    void AttachMedia();
+    void AttachFiles(const GedcomNode &obje, const GedcomNode *titleOwner, ObjectListData &list);
+    void LogPackage();
 
     // import_records.cpp
     void HandleRecord(GedcomNode &record);
@@ -196,6 +219,9 @@ private:
     bool ownStandardForm_ = false;
     std::uint16_t startupFamily_ = 0;
     int volume_ = -1;
+    GedzipPackage *package_ = nullptr;
+    std::vector<MediaLink> mediaLinks_;
+    std::unordered_map<std::string, MediaRecord> mediaRecords_;  // by upper-cased xref
     std::string currentName_;
     std::string headerText_;
     std::string submitterText_;

@@ -334,7 +334,9 @@ TreeFiles::OpenResult TreeFiles::OpenTreeFile(const std::string &path, const std
     if (importGedcom) *importGedcom = false;
     const std::string upper = UpperCased(path);
     const bool isTree = upper.find(".TRE") != std::string::npos;
-    const bool isGedcom = upper.find(".GED") != std::string::npos;
+    // A GEDZIP package is imported as its gedcom.ged.
+    const bool isGedcom = upper.find(".GED") != std::string::npos ||
+                          (upper.size() >= 4 && upper.compare(upper.size() - 4, 4, ".GDZ") == 0);
     if (!isTree && !isGedcom) {
         prompts_.Tell("File must be a .TRE or a .GED type.", caption, PromptIcon::Exclamation);
         return OpenResult::NotOpened;

@@ -10,6 +10,7 @@ packages=(
   python3 nlohmann-json3-dev
   desktop-file-utils appstream shared-mime-info
   poppler-utils
+  libzip-dev
 )
 
 missing=()

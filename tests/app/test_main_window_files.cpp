@@ -1,6 +1,7 @@
 // The file flows of the main window: closing a changed tree, the options at
 // exit, a cancelled load, Save As over an existing file, New, and GEDCOM.
 #include "app_fixture.h"
+#include "../gedcom/zip_fixture.h"
 
 #include "app/button_bar.h"
 #include "app/command_ids.h"
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -388,6 +390,46 @@ private slots:
         QCOMPARE(shown.size(), std::size_t(1));
         QCOMPARE(shown[0].text, kLogQuestion);
         QVERIFY(!s.window->LogViewer());  // answered No
+    }
+
+    // The Open dialog offers packages beside trees and GEDCOM files; a package
+    // opened goes through the import, its media attached to their person.
+    void openingAGedzipPackageImportsItWithItsMedia() {
+        UserFolder folder;
+        folder.WriteOptions();
+        Started s;
+        const QString gdz = folder.Path(QStringLiteral("Smith.gdz"));
+        QVERIFY(WriteZip(gdz.toStdString(),
+                         {{"gedcom.ged", "0 HEAD\n1 GEDC\n2 VERS 7.0\n0 @I1@ INDI\n1 NAME John /Smith/\n"
+                                         "1 OBJE\n2 FILE john.png\n0 TRLR\n"},
+                          {"john.png", "\x89PNG john"},
+                          {"spare.png", "not pointed to"}}));
+        QStringList types;
+        SetNextDialogAction([&types](QDialog &dialog) {
+            auto *combo = dialog.findChild<QComboBox *>(QStringLiteral("combo108"));
+            for (int i = 0; combo && i < combo->count(); ++i) types << combo->itemText(i);
+            dialog.reject();
+        });
+        s.window->Commands().Action(CmOpen)->trigger();
+        QCOMPARE(types, QStringList({QStringLiteral("TRE  Tarvish tree file"),
+                                     QStringLiteral("GED  PAF GEDCOM file"),
+                                     QStringLiteral("GDZ  GEDZIP package")}));
+
+        SetNextFileName(gdz);
+        SetNextDialogAction([](QDialog &dialog) {
+            QCOMPARE(dialog.objectName(), QStringLiteral("dialog9501"));
+            dialog.findChild<QCheckBox *>(QStringLiteral("check105"))->setChecked(false);
+            dialog.accept();
+        });
+        MessageBoxSeam::SetNextAnswer(PromptAnswer::No);
+        s.window->Commands().Action(CmOpen)->trigger();
+        QCOMPARE(s.app.tree.RecordCount(), std::size_t(1));
+        const Person *john = s.app.tree.FindPerson(1);
+        QVERIFY(john && john->hasObjects && john->objectsInScratch);
+        // The file no one points to is in the log, which is offered.
+        const auto shown = MessageBoxSeam::TakeShown();
+        QCOMPARE(shown.size(), std::size_t(1));
+        QCOMPARE(shown[0].text, kLogQuestion);
     }
 
     // A log that cannot be written is named; the import itself stands.
