@@ -30,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRadioButton>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -96,6 +97,31 @@ void RemoveInFamilyDialog(Started &s, int list, int button, PromptAnswer answer)
         ClickButton(dialog, 1);
     });
     Trigger(*s.window, CmEditFamily);
+}
+
+// In the dialog of a person or family, chosen through its Edit command: the
+// steps, then OK.
+void InDataDialog(Started &s, TreeRecord *record, std::function<void(QDialog &)> steps) {
+    s.app.tree.ClearSelection();
+    ChooseNext(record);
+    SetNextDialogAction([steps](QDialog &dialog) {
+        steps(dialog);
+        ClickButton(dialog, 1);
+    });
+    Trigger(*s.window, record->IsPerson() ? CmEditPerson : CmEditFamily);
+}
+
+// Answers the next Aliases dialog with its steps and Close.
+void InAliasesDialog(std::function<void(QDialog &)> steps) {
+    SetNextDialogAction([steps](QDialog &aliases) {
+        steps(aliases);
+        ClickButton(aliases, 333);
+    });
+}
+
+void TypeAlias(QDialog &aliases, const QString &surname, const QString &firstNames) {
+    aliases.findChild<QLineEdit *>(QStringLiteral("edit183"))->setText(surname);
+    aliases.findChild<QLineEdit *>(QStringLiteral("edit184"))->setText(firstNames);
 }
 
 const QByteArray kSmallGedcom =
@@ -214,6 +240,195 @@ private slots:
                      ClickButton(dialog, 1);
                  });
                  Trigger(*s.window, CmStartupFamily);
+             }},
+            {"alias added in the aliases dialog", QStringLiteral("Edit person P3"),
+             [](Started &s) {
+                 InDataDialog(s, s.app.tree.FindPerson(3), [](QDialog &person) {
+                     InAliasesDialog([](QDialog &aliases) {
+                         TypeAlias(aliases, QStringLiteral("HOLLINGS"), QStringLiteral("Bill"));
+                         ClickButton(aliases, 180);
+                     });
+                     ClickButton(person, 132);
+                 });
+                 QCOMPARE(s.app.tree.FindPerson(3)->aliases.size(), std::size_t(1));
+             }},
+            {"alias edited in the aliases dialog", QStringLiteral("Edit person P7"),
+             [](Started &s) {
+                 InDataDialog(s, s.app.tree.FindPerson(7), [](QDialog &person) {
+                     InAliasesDialog([](QDialog &aliases) {
+                         aliases.findChild<QListWidget *>(QStringLiteral("list182"))->setCurrentRow(0);
+                         ClickButton(aliases, 187);
+                         aliases.findChild<QLineEdit *>(QStringLiteral("edit183"))->setText(QStringLiteral("EDITED"));
+                         ClickButton(aliases, 180);
+                     });
+                     ClickButton(person, 132);
+                 });
+                 QCOMPARE(s.app.tree.FindPerson(7)->aliases.front()->surname, std::string("EDITED"));
+             }},
+            {"alias deleted in the aliases dialog", QStringLiteral("Edit person P7"),
+             [](Started &s) {
+                 InDataDialog(s, s.app.tree.FindPerson(7), [](QDialog &person) {
+                     InAliasesDialog([](QDialog &aliases) {
+                         aliases.findChild<QListWidget *>(QStringLiteral("list182"))->setCurrentRow(0);
+                         ClickButton(aliases, 188);
+                     });
+                     ClickButton(person, 132);
+                 });
+                 QVERIFY(s.app.tree.FindPerson(7)->aliases.empty());
+             }},
+            {"object inserted in the family objects dialog", QStringLiteral("Edit objects of F3"),
+             [](Started &s) {
+                 QTemporaryDir dir;
+                 const QString png = dir.filePath(QStringLiteral("f3.png"));
+                 QImage image(20, 10, QImage::Format_RGB32);
+                 image.fill(Qt::darkBlue);
+                 QVERIFY(image.save(png, "PNG"));
+                 s.app.tree.ClearSelection();
+                 ChooseNext(s.app.tree.FindFamily(3));
+                 InsertPicture(png);
+                 Trigger(*s.window, CmFamilyObjects);
+                 QVERIFY(s.app.tree.FindFamily(3)->hasObjects);
+             }},
+            {"new marriage in the person dialog", QStringLiteral("Edit person P12"),
+             [](Started &s) {
+                 InDataDialog(s, s.app.tree.FindPerson(12), [](QDialog &person) {
+                     AnswerEdit(107, QStringLiteral("3 Mar 1920"));
+                     ClickButton(person, 180);
+                 });
+                 QCOMPARE(s.app.tree.FindPerson(12)->marriages.size(), std::size_t(1));
+             }},
+            {"new parent family in the person dialog", QStringLiteral("Edit person P33"),
+             [](Started &s) {
+                 InDataDialog(s, s.app.tree.FindPerson(33), [](QDialog &person) {
+                     AnswerEdit(107, QStringLiteral("5 May 1870"));
+                     ClickButton(person, 103);
+                 });
+                 QVERIFY(s.app.tree.FindPerson(33)->parentFamily);
+             }},
+            {"new child in the family dialog", QStringLiteral("Edit family F12"),
+             [](Started &s) {
+                 InDataDialog(s, s.app.tree.FindFamily(12), [](QDialog &family) {
+                     AnswerEdit(130, QStringLiteral("NEWCHILD"));
+                     ClickButton(family, 180);
+                 });
+                 QCOMPARE(s.app.tree.FindFamily(12)->children.size(), std::size_t(2));
+             }},
+            {"father removed and a new one made in the family dialog", QStringLiteral("Edit family F1"),
+             [](Started &s) {
+                 InDataDialog(s, s.app.tree.FindFamily(1), [](QDialog &family) {
+                     MessageBoxSeam::SetNextAnswer(PromptAnswer::No);
+                     ClickButton(family, 111);
+                     AnswerEdit(130, QStringLiteral("NEWFATHER"));
+                     ClickButton(family, 103);
+                 });
+                 QCOMPARE(s.app.tree.FindFamily(1)->father->surname, std::string("NEWFATHER"));
+             }},
+            {"identify the father in the family dialog", QStringLiteral("Edit family F1"),
+             [](Started &s) {
+                 Person *other = s.app.tree.FindPerson(33);
+                 InDataDialog(s, s.app.tree.FindFamily(1), [other](QDialog &family) {
+                     MessageBoxSeam::SetNextAnswer(PromptAnswer::No);
+                     ClickButton(family, 111);
+                     ChooseNext(other);
+                     ClickButton(family, 104);
+                 });
+                 QCOMPARE(s.app.tree.FindFamily(1)->father, other);
+                 QVERIFY(s.app.tree.FindPerson(1)->marriages.empty());
+             }},
+            {"identify the mother in the family dialog", QStringLiteral("Edit family F1"),
+             [](Started &s) {
+                 Person *other = s.app.tree.FindPerson(30);
+                 InDataDialog(s, s.app.tree.FindFamily(1), [other](QDialog &family) {
+                     MessageBoxSeam::SetNextAnswer(PromptAnswer::No);
+                     ClickButton(family, 118);
+                     ChooseNext(other);
+                     ClickButton(family, 116);
+                 });
+                 QCOMPARE(s.app.tree.FindFamily(1)->mother, other);
+                 QCOMPARE(other->marriages.size(), std::size_t(2));
+             }},
+            {"identify a marriage, taken from another mother, in the person dialog",
+             QStringLiteral("Edit person P12"),
+             [](Started &s) {
+                 Family *f5 = s.app.tree.FindFamily(5);
+                 InDataDialog(s, s.app.tree.FindPerson(12), [f5](QDialog &person) {
+                     ChooseNext(f5);
+                     MessageBoxSeam::SetNextAnswer(PromptAnswer::Yes);  // a different mother
+                     ClickButton(person, 189);
+                 });
+                 QCOMPARE(f5->mother, s.app.tree.FindPerson(12));
+                 QVERIFY(s.app.tree.FindPerson(6)->marriages.empty());
+             }},
+            {"identify the parent family in the person dialog", QStringLiteral("Edit person P33"),
+             [](Started &s) {
+                 Family *f9 = s.app.tree.FindFamily(9);
+                 InDataDialog(s, s.app.tree.FindPerson(33), [f9](QDialog &person) {
+                     ChooseNext(f9);
+                     ClickButton(person, 104);
+                 });
+                 QCOMPARE(s.app.tree.FindPerson(33)->parentFamily, f9);
+             }},
+            {"unlink from the parent family in the person dialog", QStringLiteral("Edit person P13"),
+             [](Started &s) {
+                 InDataDialog(s, s.app.tree.FindPerson(13), [](QDialog &person) {
+                     MessageBoxSeam::SetNextAnswer(PromptAnswer::No);
+                     ClickButton(person, 111);
+                 });
+                 QVERIFY(!s.app.tree.FindPerson(13)->parentFamily);
+             }},
+            {"unlink a marriage in the person dialog", QStringLiteral("Edit person P11"),
+             [](Started &s) {
+                 InDataDialog(s, s.app.tree.FindPerson(11), [](QDialog &person) {
+                     person.findChild<QListWidget *>(QStringLiteral("list154"))->setCurrentRow(0);
+                     MessageBoxSeam::SetNextAnswer(PromptAnswer::No);
+                     ClickButton(person, 181);
+                 });
+                 QVERIFY(s.app.tree.FindPerson(11)->marriages.empty());
+                 QVERIFY(s.app.tree.FindFamily(6));
+             }},
+            {"unlink and delete a marriage in the person dialog", QStringLiteral("Edit person P11"),
+             [](Started &s) {
+                 InDataDialog(s, s.app.tree.FindPerson(11), [](QDialog &person) {
+                     person.findChild<QListWidget *>(QStringLiteral("list154"))->setCurrentRow(0);
+                     MessageBoxSeam::SetNextAnswer(PromptAnswer::Yes);
+                     ClickButton(person, 181);
+                 });
+                 QVERIFY(!s.app.tree.FindFamily(6));
+             }},
+            {"edit from the text search results", QStringLiteral("Edit from search results"),
+             [](Started &s) {
+                 TextSearchOptions &search = s.app.options.tree.textSearch;
+                 search = TextSearchOptions{};
+                 search.searchText.Set("Heptonstall");
+                 search.searchBirth = 1;
+                 SetNextDialogAction([](QDialog &dialog) { ClickButton(dialog, 1); });
+                 SetNextDialogAction([](QDialog &results) {
+                     auto *lines = results.findChild<QListWidget *>(QStringLiteral("list330"));
+                     QVERIFY(lines->count() > 0);
+                     QVERIFY(lines->item(0)->text().startsWith(QStringLiteral("[P")));
+                     lines->setCurrentRow(0);
+                     AnswerEdit(130, QStringLiteral("FOUND"));
+                     ClickButton(results, 334);
+                     ClickButton(results, 333);
+                 });
+                 Trigger(*s.window, CmTextSearch);
+                 QCOMPARE(s.window->History().StepCount(), std::size_t(1));
+             }},
+            {"drag with snap to grid", QStringLiteral("Move family F1"),
+             [](Started &s) {
+                 // The snap command is a setting, not a change of the tree.
+                 Trigger(*s.window, CmSnapToGrid);
+                 QVERIFY(s.app.options.snapToGrid);
+                 QVERIFY(!s.window->Commands().Action(CmUndo)->isEnabled());
+                 TreeView &canvas = *s.window->Canvas();
+                 Family *a = s.app.tree.FindFamily(1);
+                 canvas.ScrollToFamily(1);
+                 s.app.tree.ClearSelection();
+                 s.app.tree.Select(a);
+                 const int top = a->boxRect->top;
+                 DragBox(canvas, *a, QPoint(20, 37));
+                 QVERIFY(a->boxRect->top != top);
+                 QCOMPARE(canvas.SnapY(a->boxRect->top), a->boxRect->top);
              }},
             {"drag of two boxes", QStringLiteral("Move 2 families"),
              [](Started &s) {
