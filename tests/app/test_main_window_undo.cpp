@@ -685,6 +685,111 @@ private slots:
         SetUrlOpener(nullptr);
     }
 
+    // A description changed and an object deleted in the Objects dialog are
+    // steps; undone and redone, the saved file holds the list as it was.
+    void objectDescriptionAndDeleteAreUndoneInTheSavedFile() {
+        SetUrlOpener([](const QUrl &) { return true; });
+        UserFolder folder;
+        folder.WriteOptions();
+        const QString original = folder.Path(QStringLiteral("tree.tre"));
+        QVERIFY(QFile::copy(SamplePath(), original));
+        QFile::setPermissions(original, QFile::ReadOwner | QFile::WriteOwner);
+        QImage image(30, 20, QImage::Format_RGB32);
+        image.fill(Qt::darkRed);
+        const QString png = folder.Path(QStringLiteral("one.png"));
+        QVERIFY(image.save(png, "PNG"));
+        Started s({original});
+        int saves = 0;
+        auto saveAndDump = [&] {
+            const QString file = folder.Path(QStringLiteral("save%1.tre").arg(++saves));
+            SetNextFileName(file);
+            Trigger(*s.window, CmSaveAs);
+            return Dump(file);
+        };
+        auto inObjectsDialog = [&](std::function<void(QDialog &)> steps) {
+            ChooseNext(s.app.tree.FindPerson(3));
+            SetNextDialogAction([steps](QDialog &dialog) {
+                QVERIFY(dynamic_cast<ObjectsDialog *>(&dialog));
+                dialog.findChild<QListWidget *>(QStringLiteral("list105"))->setCurrentRow(0);
+                steps(dialog);
+                ClickButton(dialog, 333);
+            });
+            Trigger(*s.window, CmPersonObjects);
+            QVERIFY(!HasPendingDialogAction());
+        };
+        ChooseNext(s.app.tree.FindPerson(3));
+        InsertPicture(png);
+        Trigger(*s.window, CmPersonObjects);
+        const QByteArray inserted = saveAndDump();
+        QVERIFY(inserted.contains("one.png"));
+
+        inObjectsDialog([](QDialog &dialog) {
+            auto *description = dialog.findChild<QLineEdit *>(QStringLiteral("edit106"));
+            description->setText(QStringLiteral("Mill outing 1890"));
+            QTest::keyClick(description, Qt::Key_Return);
+        });
+        QCOMPARE(UndoText(*s.window), QStringLiteral("&Undo Edit objects of P3\tCtrl+Z"));
+        const QByteArray described = saveAndDump();
+        QVERIFY(described.contains("Mill outing 1890"));
+        Trigger(*s.window, CmUndo);
+        QCOMPARE(saveAndDump(), inserted);
+        Trigger(*s.window, CmRedo);
+        QCOMPARE(saveAndDump(), described);
+
+        inObjectsDialog([](QDialog &dialog) { ClickButton(dialog, 332); });
+        QVERIFY(!s.app.tree.FindPerson(3)->hasObjects);
+        QCOMPARE(UndoText(*s.window), QStringLiteral("&Undo Edit objects of P3\tCtrl+Z"));
+        const QByteArray deleted = saveAndDump();
+        QVERIFY(!deleted.contains("Mill outing 1890"));
+        Trigger(*s.window, CmUndo);
+        QVERIFY(s.app.tree.FindPerson(3)->hasObjects);
+        QCOMPARE(saveAndDump(), described);
+        QVERIFY(s.app.tree.CheckInvariants().empty());
+        Trigger(*s.window, CmRedo);
+        QCOMPARE(saveAndDump(), deleted);
+        SetUrlOpener(nullptr);
+    }
+
+    // An alias edit and a box moved, both undone: the saved file is the one
+    // opened.
+    void aliasEditAndMoveUndoneGiveTheOpenedFile() {
+        UserFolder folder;
+        folder.WriteOptions();
+        const QString original = folder.Path(QStringLiteral("tree.tre"));
+        QVERIFY(QFile::copy(SamplePath(), original));
+        QFile::setPermissions(original, QFile::ReadOwner | QFile::WriteOwner);
+        const QByteArray opened = Dump(original);
+        QVERIFY(opened.startsWith('{'));
+        Started s({original});
+        InDataDialog(s, s.app.tree.FindPerson(7), [](QDialog &person) {
+            InAliasesDialog([](QDialog &aliases) {
+                aliases.findChild<QListWidget *>(QStringLiteral("list182"))->setCurrentRow(0);
+                ClickButton(aliases, 187);
+                aliases.findChild<QLineEdit *>(QStringLiteral("edit186"))->setText(QStringLiteral("1 Jan 1850"));
+                ClickButton(aliases, 180);
+            });
+            ClickButton(person, 132);
+        });
+        TreeView &canvas = *s.window->Canvas();
+        Family *f2 = s.app.tree.FindFamily(2);
+        canvas.ScrollToFamily(2);
+        s.app.tree.ClearSelection();
+        s.app.tree.Select(f2);
+        DragBox(canvas, *f2, QPoint(50, 40));
+        QCOMPARE(s.window->History().StepCount(), std::size_t(2));
+        const QString changedFile = folder.Path(QStringLiteral("changed.tre"));
+        SetNextFileName(changedFile);
+        Trigger(*s.window, CmSaveAs);
+        const QByteArray changed = Dump(changedFile);
+        QVERIFY(changed != opened);
+        Trigger(*s.window, CmUndo);
+        Trigger(*s.window, CmUndo);
+        const QString undone = folder.Path(QStringLiteral("undone.tre"));
+        SetNextFileName(undone);
+        Trigger(*s.window, CmSaveAs);
+        QCOMPARE(Dump(undone), opened);
+    }
+
     void undoAfterSaveGivesBackTheSavedFile() {
         UserFolder folder;
         folder.WriteOptions();
