@@ -430,6 +430,27 @@ private slots:
                  QVERIFY(a->boxRect->top != top);
                  QCOMPARE(canvas.SnapY(a->boxRect->top), a->boxRect->top);
              }},
+            {"family dialog from a double click on its box, a parent renamed", QStringLiteral("Edit family F2"),
+             [](Started &s) {
+                 TreeView &canvas = *s.window->Canvas();
+                 Family *f2 = s.app.tree.FindFamily(2);
+                 canvas.ScrollToFamily(2);
+                 s.app.tree.ClearSelection();
+                 const std::string shown = f2->boxNamesText;
+                 SetNextDialogAction([](QDialog &family) {
+                     AnswerEdit(130, QStringLiteral("CANVAS"));
+                     ClickButton(family, 122);
+                     ClickButton(family, 1);
+                 });
+                 const BoxRect &box = *f2->boxRect;
+                 const QPoint at = canvas.ToViewport(QPoint(box.left + 6, (box.top + box.bottom) / 2));
+                 QTest::mouseClick(canvas.viewport(), Qt::LeftButton, {}, at);
+                 QTest::mouseDClick(canvas.viewport(), Qt::LeftButton, {}, at);
+                 QTest::mouseRelease(canvas.viewport(), Qt::LeftButton, {}, at);
+                 QVERIFY(!HasPendingDialogAction());
+                 QCOMPARE(s.app.tree.FindPerson(3)->surname, std::string("CANVAS"));
+                 QVERIFY(f2->boxNamesText != shown);
+             }},
             {"drag of two boxes", QStringLiteral("Move 2 families"),
              [](Started &s) {
                  TreeView &canvas = *s.window->Canvas();
