@@ -540,6 +540,7 @@ private slots:
         });
         Trigger(*s.window, CmAddFamily);
         const std::uint16_t added = s.app.tree.lastFamilyCode.number;
+        QCOMPARE(UndoText(*s.window), QStringLiteral("&Undo Add family F%1\tCtrl+Z").arg(added));
         TreeView &canvas = *s.window->Canvas();
         QCOMPARE(canvas.Mode(), CanvasMode::Placing);
         const std::string unplaced = TreeText(s.app.tree);
