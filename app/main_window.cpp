@@ -218,6 +218,8 @@ bool MainWindow::OpenDataDialog(const QString &caption, const std::function<void
     run();
     --dataDialogCount_;
     if (ownStep) {
+        // The boxes showing the edited records join this step, not the list's end.
+        canvas_->FlushRelayout();
         const bool marked = app_.tree.isChanged;
         app_.tree.isChanged = wasChanged || marked;
         if (marked) RecordStep(QStringLiteral("Edit from search results"));

@@ -65,6 +65,8 @@ void MainWindow::EditFamilyFromCanvas(Family *family) {
     const bool wasChanged = app_.tree.isChanged;
     app_.tree.isChanged = false;
     OpenFamilyDialog(this, *editing_, family, 0, nullptr, false);
+    // The box texts the dialog changed belong to its step.
+    canvas_->FlushRelayout();
     SetPersonCommands(app_.tree.HasPersons());
     SetFamilyCommands(app_.tree.HasFamilies());
     RefreshTimeline();

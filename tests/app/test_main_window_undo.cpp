@@ -30,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRadioButton>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -96,6 +97,31 @@ void RemoveInFamilyDialog(Started &s, int list, int button, PromptAnswer answer)
         ClickButton(dialog, 1);
     });
     Trigger(*s.window, CmEditFamily);
+}
+
+// In the dialog of a person or family, chosen through its Edit command: the
+// steps, then OK.
+void InDataDialog(Started &s, TreeRecord *record, std::function<void(QDialog &)> steps) {
+    s.app.tree.ClearSelection();
+    ChooseNext(record);
+    SetNextDialogAction([steps](QDialog &dialog) {
+        steps(dialog);
+        ClickButton(dialog, 1);
+    });
+    Trigger(*s.window, record->IsPerson() ? CmEditPerson : CmEditFamily);
+}
+
+// Answers the next Aliases dialog with its steps and Close.
+void InAliasesDialog(std::function<void(QDialog &)> steps) {
+    SetNextDialogAction([steps](QDialog &aliases) {
+        steps(aliases);
+        ClickButton(aliases, 333);
+    });
+}
+
+void TypeAlias(QDialog &aliases, const QString &surname, const QString &firstNames) {
+    aliases.findChild<QLineEdit *>(QStringLiteral("edit183"))->setText(surname);
+    aliases.findChild<QLineEdit *>(QStringLiteral("edit184"))->setText(firstNames);
 }
 
 const QByteArray kSmallGedcom =
@@ -215,6 +241,216 @@ private slots:
                  });
                  Trigger(*s.window, CmStartupFamily);
              }},
+            {"alias added in the aliases dialog", QStringLiteral("Edit person P3"),
+             [](Started &s) {
+                 InDataDialog(s, s.app.tree.FindPerson(3), [](QDialog &person) {
+                     InAliasesDialog([](QDialog &aliases) {
+                         TypeAlias(aliases, QStringLiteral("HOLLINGS"), QStringLiteral("Bill"));
+                         ClickButton(aliases, 180);
+                     });
+                     ClickButton(person, 132);
+                 });
+                 QCOMPARE(s.app.tree.FindPerson(3)->aliases.size(), std::size_t(1));
+             }},
+            {"alias edited in the aliases dialog", QStringLiteral("Edit person P7"),
+             [](Started &s) {
+                 InDataDialog(s, s.app.tree.FindPerson(7), [](QDialog &person) {
+                     InAliasesDialog([](QDialog &aliases) {
+                         aliases.findChild<QListWidget *>(QStringLiteral("list182"))->setCurrentRow(0);
+                         ClickButton(aliases, 187);
+                         aliases.findChild<QLineEdit *>(QStringLiteral("edit183"))->setText(QStringLiteral("EDITED"));
+                         ClickButton(aliases, 180);
+                     });
+                     ClickButton(person, 132);
+                 });
+                 QCOMPARE(s.app.tree.FindPerson(7)->aliases.front()->surname, std::string("EDITED"));
+             }},
+            {"alias deleted in the aliases dialog", QStringLiteral("Edit person P7"),
+             [](Started &s) {
+                 InDataDialog(s, s.app.tree.FindPerson(7), [](QDialog &person) {
+                     InAliasesDialog([](QDialog &aliases) {
+                         aliases.findChild<QListWidget *>(QStringLiteral("list182"))->setCurrentRow(0);
+                         ClickButton(aliases, 188);
+                     });
+                     ClickButton(person, 132);
+                 });
+                 QVERIFY(s.app.tree.FindPerson(7)->aliases.empty());
+             }},
+            {"object inserted in the family objects dialog", QStringLiteral("Edit objects of F3"),
+             [](Started &s) {
+                 QTemporaryDir dir;
+                 const QString png = dir.filePath(QStringLiteral("f3.png"));
+                 QImage image(20, 10, QImage::Format_RGB32);
+                 image.fill(Qt::darkBlue);
+                 QVERIFY(image.save(png, "PNG"));
+                 s.app.tree.ClearSelection();
+                 ChooseNext(s.app.tree.FindFamily(3));
+                 InsertPicture(png);
+                 Trigger(*s.window, CmFamilyObjects);
+                 QVERIFY(s.app.tree.FindFamily(3)->hasObjects);
+             }},
+            {"new marriage in the person dialog", QStringLiteral("Edit person P12"),
+             [](Started &s) {
+                 InDataDialog(s, s.app.tree.FindPerson(12), [](QDialog &person) {
+                     AnswerEdit(107, QStringLiteral("3 Mar 1920"));
+                     ClickButton(person, 180);
+                 });
+                 QCOMPARE(s.app.tree.FindPerson(12)->marriages.size(), std::size_t(1));
+             }},
+            {"new parent family in the person dialog", QStringLiteral("Edit person P33"),
+             [](Started &s) {
+                 InDataDialog(s, s.app.tree.FindPerson(33), [](QDialog &person) {
+                     AnswerEdit(107, QStringLiteral("5 May 1870"));
+                     ClickButton(person, 103);
+                 });
+                 QVERIFY(s.app.tree.FindPerson(33)->parentFamily);
+             }},
+            {"new child in the family dialog", QStringLiteral("Edit family F12"),
+             [](Started &s) {
+                 InDataDialog(s, s.app.tree.FindFamily(12), [](QDialog &family) {
+                     AnswerEdit(130, QStringLiteral("NEWCHILD"));
+                     ClickButton(family, 180);
+                 });
+                 QCOMPARE(s.app.tree.FindFamily(12)->children.size(), std::size_t(2));
+             }},
+            {"father removed and a new one made in the family dialog", QStringLiteral("Edit family F1"),
+             [](Started &s) {
+                 InDataDialog(s, s.app.tree.FindFamily(1), [](QDialog &family) {
+                     MessageBoxSeam::SetNextAnswer(PromptAnswer::No);
+                     ClickButton(family, 111);
+                     AnswerEdit(130, QStringLiteral("NEWFATHER"));
+                     ClickButton(family, 103);
+                 });
+                 QCOMPARE(s.app.tree.FindFamily(1)->father->surname, std::string("NEWFATHER"));
+             }},
+            {"identify the father in the family dialog", QStringLiteral("Edit family F1"),
+             [](Started &s) {
+                 Person *other = s.app.tree.FindPerson(33);
+                 InDataDialog(s, s.app.tree.FindFamily(1), [other](QDialog &family) {
+                     MessageBoxSeam::SetNextAnswer(PromptAnswer::No);
+                     ClickButton(family, 111);
+                     ChooseNext(other);
+                     ClickButton(family, 104);
+                 });
+                 QCOMPARE(s.app.tree.FindFamily(1)->father, other);
+                 QVERIFY(s.app.tree.FindPerson(1)->marriages.empty());
+             }},
+            {"identify the mother in the family dialog", QStringLiteral("Edit family F1"),
+             [](Started &s) {
+                 Person *other = s.app.tree.FindPerson(30);
+                 InDataDialog(s, s.app.tree.FindFamily(1), [other](QDialog &family) {
+                     MessageBoxSeam::SetNextAnswer(PromptAnswer::No);
+                     ClickButton(family, 118);
+                     ChooseNext(other);
+                     ClickButton(family, 116);
+                 });
+                 QCOMPARE(s.app.tree.FindFamily(1)->mother, other);
+                 QCOMPARE(other->marriages.size(), std::size_t(2));
+             }},
+            {"identify a marriage, taken from another mother, in the person dialog",
+             QStringLiteral("Edit person P12"),
+             [](Started &s) {
+                 Family *f5 = s.app.tree.FindFamily(5);
+                 InDataDialog(s, s.app.tree.FindPerson(12), [f5](QDialog &person) {
+                     ChooseNext(f5);
+                     MessageBoxSeam::SetNextAnswer(PromptAnswer::Yes);  // a different mother
+                     ClickButton(person, 189);
+                 });
+                 QCOMPARE(f5->mother, s.app.tree.FindPerson(12));
+                 QVERIFY(s.app.tree.FindPerson(6)->marriages.empty());
+             }},
+            {"identify the parent family in the person dialog", QStringLiteral("Edit person P33"),
+             [](Started &s) {
+                 Family *f9 = s.app.tree.FindFamily(9);
+                 InDataDialog(s, s.app.tree.FindPerson(33), [f9](QDialog &person) {
+                     ChooseNext(f9);
+                     ClickButton(person, 104);
+                 });
+                 QCOMPARE(s.app.tree.FindPerson(33)->parentFamily, f9);
+             }},
+            {"unlink from the parent family in the person dialog", QStringLiteral("Edit person P13"),
+             [](Started &s) {
+                 InDataDialog(s, s.app.tree.FindPerson(13), [](QDialog &person) {
+                     MessageBoxSeam::SetNextAnswer(PromptAnswer::No);
+                     ClickButton(person, 111);
+                 });
+                 QVERIFY(!s.app.tree.FindPerson(13)->parentFamily);
+             }},
+            {"unlink a marriage in the person dialog", QStringLiteral("Edit person P11"),
+             [](Started &s) {
+                 InDataDialog(s, s.app.tree.FindPerson(11), [](QDialog &person) {
+                     person.findChild<QListWidget *>(QStringLiteral("list154"))->setCurrentRow(0);
+                     MessageBoxSeam::SetNextAnswer(PromptAnswer::No);
+                     ClickButton(person, 181);
+                 });
+                 QVERIFY(s.app.tree.FindPerson(11)->marriages.empty());
+                 QVERIFY(s.app.tree.FindFamily(6));
+             }},
+            {"unlink and delete a marriage in the person dialog", QStringLiteral("Edit person P11"),
+             [](Started &s) {
+                 InDataDialog(s, s.app.tree.FindPerson(11), [](QDialog &person) {
+                     person.findChild<QListWidget *>(QStringLiteral("list154"))->setCurrentRow(0);
+                     MessageBoxSeam::SetNextAnswer(PromptAnswer::Yes);
+                     ClickButton(person, 181);
+                 });
+                 QVERIFY(!s.app.tree.FindFamily(6));
+             }},
+            {"edit from the text search results", QStringLiteral("Edit from search results"),
+             [](Started &s) {
+                 TextSearchOptions &search = s.app.options.tree.textSearch;
+                 search = TextSearchOptions{};
+                 search.searchText.Set("Heptonstall");
+                 search.searchBirth = 1;
+                 SetNextDialogAction([](QDialog &dialog) { ClickButton(dialog, 1); });
+                 SetNextDialogAction([](QDialog &results) {
+                     auto *lines = results.findChild<QListWidget *>(QStringLiteral("list330"));
+                     QVERIFY(lines->count() > 0);
+                     QVERIFY(lines->item(0)->text().startsWith(QStringLiteral("[P")));
+                     lines->setCurrentRow(0);
+                     AnswerEdit(130, QStringLiteral("FOUND"));
+                     ClickButton(results, 334);
+                     ClickButton(results, 333);
+                 });
+                 Trigger(*s.window, CmTextSearch);
+                 QCOMPARE(s.window->History().StepCount(), std::size_t(1));
+             }},
+            {"drag with snap to grid", QStringLiteral("Move family F1"),
+             [](Started &s) {
+                 // The snap command is a setting, not a change of the tree.
+                 Trigger(*s.window, CmSnapToGrid);
+                 QVERIFY(s.app.options.snapToGrid);
+                 QVERIFY(!s.window->Commands().Action(CmUndo)->isEnabled());
+                 TreeView &canvas = *s.window->Canvas();
+                 Family *a = s.app.tree.FindFamily(1);
+                 canvas.ScrollToFamily(1);
+                 s.app.tree.ClearSelection();
+                 s.app.tree.Select(a);
+                 const int top = a->boxRect->top;
+                 DragBox(canvas, *a, QPoint(20, 37));
+                 QVERIFY(a->boxRect->top != top);
+                 QCOMPARE(canvas.SnapY(a->boxRect->top), a->boxRect->top);
+             }},
+            {"family dialog from a double click on its box, a parent renamed", QStringLiteral("Edit family F2"),
+             [](Started &s) {
+                 TreeView &canvas = *s.window->Canvas();
+                 Family *f2 = s.app.tree.FindFamily(2);
+                 canvas.ScrollToFamily(2);
+                 s.app.tree.ClearSelection();
+                 const std::string shown = f2->boxNamesText;
+                 SetNextDialogAction([](QDialog &family) {
+                     AnswerEdit(130, QStringLiteral("CANVAS"));
+                     ClickButton(family, 122);
+                     ClickButton(family, 1);
+                 });
+                 const BoxRect &box = *f2->boxRect;
+                 const QPoint at = canvas.ToViewport(QPoint(box.left + 6, (box.top + box.bottom) / 2));
+                 QTest::mouseClick(canvas.viewport(), Qt::LeftButton, {}, at);
+                 QTest::mouseDClick(canvas.viewport(), Qt::LeftButton, {}, at);
+                 QTest::mouseRelease(canvas.viewport(), Qt::LeftButton, {}, at);
+                 QVERIFY(!HasPendingDialogAction());
+                 QCOMPARE(s.app.tree.FindPerson(3)->surname, std::string("CANVAS"));
+                 QVERIFY(f2->boxNamesText != shown);
+             }},
             {"drag of two boxes", QStringLiteral("Move 2 families"),
              [](Started &s) {
                  TreeView &canvas = *s.window->Canvas();
@@ -304,6 +540,7 @@ private slots:
         });
         Trigger(*s.window, CmAddFamily);
         const std::uint16_t added = s.app.tree.lastFamilyCode.number;
+        QCOMPARE(UndoText(*s.window), QStringLiteral("&Undo Add family F%1\tCtrl+Z").arg(added));
         TreeView &canvas = *s.window->Canvas();
         QCOMPARE(canvas.Mode(), CanvasMode::Placing);
         const std::string unplaced = TreeText(s.app.tree);
@@ -468,6 +705,111 @@ private slots:
             QVERIFY2(Dump(file) == *expected, qPrintable(QStringLiteral("move %1").arg(n)));
         }
         SetUrlOpener(nullptr);
+    }
+
+    // A description changed and an object deleted in the Objects dialog are
+    // steps; undone and redone, the saved file holds the list as it was.
+    void objectDescriptionAndDeleteAreUndoneInTheSavedFile() {
+        SetUrlOpener([](const QUrl &) { return true; });
+        UserFolder folder;
+        folder.WriteOptions();
+        const QString original = folder.Path(QStringLiteral("tree.tre"));
+        QVERIFY(QFile::copy(SamplePath(), original));
+        QFile::setPermissions(original, QFile::ReadOwner | QFile::WriteOwner);
+        QImage image(30, 20, QImage::Format_RGB32);
+        image.fill(Qt::darkRed);
+        const QString png = folder.Path(QStringLiteral("one.png"));
+        QVERIFY(image.save(png, "PNG"));
+        Started s({original});
+        int saves = 0;
+        auto saveAndDump = [&] {
+            const QString file = folder.Path(QStringLiteral("save%1.tre").arg(++saves));
+            SetNextFileName(file);
+            Trigger(*s.window, CmSaveAs);
+            return Dump(file);
+        };
+        auto inObjectsDialog = [&](std::function<void(QDialog &)> steps) {
+            ChooseNext(s.app.tree.FindPerson(3));
+            SetNextDialogAction([steps](QDialog &dialog) {
+                QVERIFY(dynamic_cast<ObjectsDialog *>(&dialog));
+                dialog.findChild<QListWidget *>(QStringLiteral("list105"))->setCurrentRow(0);
+                steps(dialog);
+                ClickButton(dialog, 333);
+            });
+            Trigger(*s.window, CmPersonObjects);
+            QVERIFY(!HasPendingDialogAction());
+        };
+        ChooseNext(s.app.tree.FindPerson(3));
+        InsertPicture(png);
+        Trigger(*s.window, CmPersonObjects);
+        const QByteArray inserted = saveAndDump();
+        QVERIFY(inserted.contains("one.png"));
+
+        inObjectsDialog([](QDialog &dialog) {
+            auto *description = dialog.findChild<QLineEdit *>(QStringLiteral("edit106"));
+            description->setText(QStringLiteral("Mill outing 1890"));
+            QTest::keyClick(description, Qt::Key_Return);
+        });
+        QCOMPARE(UndoText(*s.window), QStringLiteral("&Undo Edit objects of P3\tCtrl+Z"));
+        const QByteArray described = saveAndDump();
+        QVERIFY(described.contains("Mill outing 1890"));
+        Trigger(*s.window, CmUndo);
+        QCOMPARE(saveAndDump(), inserted);
+        Trigger(*s.window, CmRedo);
+        QCOMPARE(saveAndDump(), described);
+
+        inObjectsDialog([](QDialog &dialog) { ClickButton(dialog, 332); });
+        QVERIFY(!s.app.tree.FindPerson(3)->hasObjects);
+        QCOMPARE(UndoText(*s.window), QStringLiteral("&Undo Edit objects of P3\tCtrl+Z"));
+        const QByteArray deleted = saveAndDump();
+        QVERIFY(!deleted.contains("Mill outing 1890"));
+        Trigger(*s.window, CmUndo);
+        QVERIFY(s.app.tree.FindPerson(3)->hasObjects);
+        QCOMPARE(saveAndDump(), described);
+        QVERIFY(s.app.tree.CheckInvariants().empty());
+        Trigger(*s.window, CmRedo);
+        QCOMPARE(saveAndDump(), deleted);
+        SetUrlOpener(nullptr);
+    }
+
+    // An alias edit and a box moved, both undone: the saved file is the one
+    // opened.
+    void aliasEditAndMoveUndoneGiveTheOpenedFile() {
+        UserFolder folder;
+        folder.WriteOptions();
+        const QString original = folder.Path(QStringLiteral("tree.tre"));
+        QVERIFY(QFile::copy(SamplePath(), original));
+        QFile::setPermissions(original, QFile::ReadOwner | QFile::WriteOwner);
+        const QByteArray opened = Dump(original);
+        QVERIFY(opened.startsWith('{'));
+        Started s({original});
+        InDataDialog(s, s.app.tree.FindPerson(7), [](QDialog &person) {
+            InAliasesDialog([](QDialog &aliases) {
+                aliases.findChild<QListWidget *>(QStringLiteral("list182"))->setCurrentRow(0);
+                ClickButton(aliases, 187);
+                aliases.findChild<QLineEdit *>(QStringLiteral("edit186"))->setText(QStringLiteral("1 Jan 1850"));
+                ClickButton(aliases, 180);
+            });
+            ClickButton(person, 132);
+        });
+        TreeView &canvas = *s.window->Canvas();
+        Family *f2 = s.app.tree.FindFamily(2);
+        canvas.ScrollToFamily(2);
+        s.app.tree.ClearSelection();
+        s.app.tree.Select(f2);
+        DragBox(canvas, *f2, QPoint(50, 40));
+        QCOMPARE(s.window->History().StepCount(), std::size_t(2));
+        const QString changedFile = folder.Path(QStringLiteral("changed.tre"));
+        SetNextFileName(changedFile);
+        Trigger(*s.window, CmSaveAs);
+        const QByteArray changed = Dump(changedFile);
+        QVERIFY(changed != opened);
+        Trigger(*s.window, CmUndo);
+        Trigger(*s.window, CmUndo);
+        const QString undone = folder.Path(QStringLiteral("undone.tre"));
+        SetNextFileName(undone);
+        Trigger(*s.window, CmSaveAs);
+        QCOMPARE(Dump(undone), opened);
     }
 
     void undoAfterSaveGivesBackTheSavedFile() {
