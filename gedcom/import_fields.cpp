@@ -241,7 +241,11 @@ void GedcomImporter::ImportName(Person &person, const GedcomNode &node,
             else UnusedBelowLine(child);
             continue;
         }
-        if (!TagIs(child.tag, "DATE")) {
+        // GEDCOM 7 has another name typed AKA, which an alias is; our own
+        // export dates it with "_DATE".
+        if (TagIs(child.tag, "TYPE") && TagIs(child.value, "AKA") && child.children.empty()) continue;
+        const bool ownDate = ownFile_ && child.tag == "_DATE";
+        if (!TagIs(child.tag, "DATE") && !ownDate) {
             Unused(child);
             continue;
         }
