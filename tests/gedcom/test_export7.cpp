@@ -52,12 +52,21 @@ std::string DateText(const DateValue *d) {
            std::to_string(d->DayUnknown) + std::to_string(d->MonthUnknown) + std::to_string(d->YearUnknown);
 }
 
+// A date as GEDCOM 7.0 states it: a phrase in 5.5.1 words and the same
+// phrase in 7.0 words are one date.
+std::string DateText7(const DateValue *d) {
+    if (!d) return "-";
+    const Gedcom7Date g = Gedcom7DateOf(*d);
+    return g.value.empty() ? "'" + g.phrase : g.value;
+}
+
 std::string Point(const std::optional<CanvasPoint> &p) {
     return p ? std::to_string(p->x) + "," + std::to_string(p->y) : "-";
 }
 
 // What a tree holds, a line per record: enough to see any difference.
-std::string Content(const FamilyTree &tree) {
+std::string Content(const FamilyTree &tree, bool as7 = false) {
+    auto DateText = [as7](const DateValue *d) { return as7 ? DateText7(d) : ::DateText(d); };
     std::string s;
     tree.ForEach([&](const TreeRecord &r) {
         if (r.IsPerson()) {
@@ -171,6 +180,22 @@ TEST(Export7Forms, EachFormAsGedcom7SpellsIt) {
     EXPECT_EQ(Faults(w.text), "") << w.text;
 }
 
+// The validator sees what 5.5.1 has that 7.0 has not.
+TEST(Export7Forms, The551FileFailsTheValidator) {
+    FamilyTree tree;
+    FormsTree(tree);
+    GedcomExportRequest request;
+    request.path = TempPath("five.ged");
+    request.options.exportProgramData = false;
+    ScriptedPrompts prompts;
+    NoProgress progress;
+    ASSERT_EQ(ExportGedcom(request, tree, prompts, progress), 1);
+    const std::string faults = Faults(ReadAll(request.path));
+    for (const char *f : {"no HEAD.GEDC.VERS 7.x", "CHAR may not stand under HEAD", "value starts with one @: @#DJULIAN@",
+                          "DATE payload is not a date: 50 B.C."})
+        EXPECT_TRUE(Has(faults, f)) << f << "\n" << faults;
+}
+
 TEST(Export7Forms, LongLinesAreWrittenWhole) {
     FamilyTree tree;
     FormsTree(tree);
@@ -269,6 +294,28 @@ TEST(Export7RoundTrip, TheSampleTreeIsValidAndComesBack) {
     ASSERT_EQ(r.result, kImportDone);
     EXPECT_EQ(Content(back), Content(tree));
     EXPECT_FALSE(Has(r.log, "SubTag")) << r.log;
+}
+
+// Real files: imported, written as 7.0, valid, and read back to the same
+// tree, dates compared as 7.0 states them.
+TEST(Export7RoundTrip, RealFilesAreValidAndComeBack) {
+    const std::filesystem::path data = TARVISH_GEDCOM_DATA;
+    if (!std::filesystem::exists(data)) GTEST_SKIP() << "no GEDCOM data folder";
+    for (const char *name : {"large/royal92.ged", "large/gramps_sample.ged", "edge/gg_calendar-dates.ged",
+                             "torture/TGC551.ged"}) {
+        SCOPED_TRACE(name);
+        FamilyTree tree;
+        ASSERT_EQ(Import((data / name).string(), tree).result, kImportDone);
+        ASSERT_GT(tree.RecordCount(), 0u);
+        const Written w = Write7(tree, ExportOptions(), "real7.ged");
+        ASSERT_EQ(w.result, 1);
+        EXPECT_EQ(Faults(w.text), "");
+        FamilyTree back;
+        const ReadBack r = Import(w.path, back);
+        ASSERT_EQ(r.result, kImportDone);
+        EXPECT_EQ(Content(back, true), Content(tree, true));
+        EXPECT_FALSE(Has(r.log, "SubTag")) << r.log;
+    }
 }
 
 }  // namespace
