@@ -228,7 +228,8 @@ void GedcomImporter::HandleSubmitter(const GedcomNode &record) {
         if (TagIs(child.tag, "NAME")) AddInfo(info, "NAME:", child.value);
         else if (TagIs(child.tag, "ADDR")) withContinuations(child, "ADDRESS:");
         else if (TagIs(child.tag, "PHON")) AddInfo(info, "PHONE:", child.value);
-        else if (TagIs(child.tag, "COMM")) withContinuations(child, "COMMENTS:");
+        // GEDCOM 7 has the comments as a NOTE.
+        else if (TagIs(child.tag, "COMM") || TagIs(child.tag, "NOTE")) withContinuations(child, "COMMENTS:");
         else Unused(child);
     }
     submitterText_ = info;

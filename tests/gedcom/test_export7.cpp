@@ -180,6 +180,26 @@ TEST(Export7Forms, EachFormAsGedcom7SpellsIt) {
     EXPECT_EQ(Faults(w.text), "") << w.text;
 }
 
+// The submitter has no COMM in 7.0: the comments are its NOTE, read back
+// as the comments.
+TEST(Export7Forms, TheSubmitterCommentsAreANote) {
+    FamilyTree tree;
+    FormsTree(tree);
+    ExportOptions o;
+    o.submitterName = "A Person";
+    o.submitterAddress = "1 Mill Lane\r\nHalifax";
+    o.submitterPhone = "123";
+    o.submitterComments = "hello\r\nagain";
+    const Written w = Write7(tree, o);
+    EXPECT_TRUE(Has(w.text, "0 @U1@ SUBM\r\n1 NAME A Person\r\n1 ADDR 1 Mill Lane\r\n2 CONT Halifax\r\n"
+                            "1 PHON 123\r\n1 NOTE hello\r\n2 CONT again\r\n"))
+        << w.text;
+    EXPECT_EQ(Faults(w.text), "");
+    FamilyTree back;
+    const ReadBack r = Import(w.path, back);
+    EXPECT_FALSE(Has(r.log, "SubTag")) << r.log;
+}
+
 // The validator sees what 5.5.1 has that 7.0 has not.
 TEST(Export7Forms, The551FileFailsTheValidator) {
     FamilyTree tree;
