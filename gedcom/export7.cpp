@@ -281,12 +281,9 @@ void Gedcom7Exporter::WritePerson(const Person &person) {
     const std::string n = Number(person.code.number);
     out_.Line("0 @I" + n + "@ INDI", true);
     Value(1, "REFN", "P" + n);
-    const bool named = !person.firstNames.empty() || !person.surname.empty();
-    if (named) Value(1, "NAME", NameValue(person.firstNames, person.surname));
+    if (!person.firstNames.empty() || !person.surname.empty()) Value(1, "NAME", NameValue(person.firstNames, person.surname));
     for (const auto &alias : person.aliases) {
         if (alias->firstNames.empty() && alias->surname.empty()) continue;
-        // An alias before any name would be taken for the name.
-        if (!named) continue;
         Value(1, "NAME", NameValue(alias->firstNames, alias->surname));
         out_.Line("2 TYPE AKA");
         if (o_.exportProgramData && alias->dateOfChange) Date(2, "_DATE", *alias->dateOfChange);

@@ -241,9 +241,8 @@ void GedcomImporter::ImportName(Person &person, const GedcomNode &node,
             else UnusedBelowLine(child);
             continue;
         }
-        // GEDCOM 7 has another name typed AKA, which an alias is; our own
-        // export dates it with "_DATE".
-        if (TagIs(child.tag, "TYPE") && TagIs(child.value, "AKA") && child.children.empty()) continue;
+        // Our GEDCOM 7 export types an alias as AKA and dates it with "_DATE".
+        if (ownFile_ && child.tag == "TYPE" && child.value == "AKA" && child.children.empty()) continue;
         const bool ownDate = ownFile_ && child.tag == "_DATE";
         if (!TagIs(child.tag, "DATE") && !ownDate) {
             Unused(child);
