@@ -41,6 +41,7 @@ public:
     // The GEDCOM export's character set, for this run only: the options file
     // keeps the layout that earlier versions read.
     bool gedcomExportUtf8 = true;
+    bool gedcomExport7 = false;
     // The current printer for the program's lifetime and the one print job.
     PrinterSelection printer;
     PrintJob printJob;

@@ -5,6 +5,7 @@
 #include "persist/tree_options.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -139,8 +140,9 @@ PromptAnswer ImportPrompts::Ask(std::string_view text, std::string_view caption,
     return usual_.Ask(text, caption, buttons, defaultButton);
 }
 
-ExportGedcomDialog::ExportGedcomDialog(QWidget *parent, GedcomExportBlock &block, bool &writeUtf8)
-    : QDialog(parent), block_(block), writeUtf8_(writeUtf8) {
+ExportGedcomDialog::ExportGedcomDialog(QWidget *parent, GedcomExportBlock &block, bool &writeUtf8,
+                                       bool &gedcom7)
+    : QDialog(parent), block_(block), writeUtf8_(writeUtf8), gedcom7_(gedcom7) {
     setObjectName(QStringLiteral("dialog9502"));
     setWindowTitle(QStringLiteral("Export GEDCOM file"));
     auto *layout = new QVBoxLayout(this);
@@ -158,6 +160,14 @@ ExportGedcomDialog::ExportGedcomDialog(QWidget *parent, GedcomExportBlock &block
     utf8_ = Named(new QCheckBox(QStringLiteral("&UTF-8 character set"), this), 110);
     utf8_->setToolTip(QStringLiteral("Write the file in UTF-8 (1 CHAR UTF-8), which current programs read "
                                      "without loss, instead of the Windows character set (ANSI)"));
+    version_ = new QComboBox(this);
+    version_->setObjectName(QStringLiteral("combo111"));
+    version_->addItem(QStringLiteral("GEDCOM 5.5.1"));
+    version_->addItem(QStringLiteral("GEDCOM 7.0"));
+    version_->setToolTip(QStringLiteral("GEDCOM 7.0 files are always UTF-8"));
+    auto *versionRow = new QFormLayout;
+    versionRow->addRow(QStringLiteral("GEDCOM &version"), version_);
+    layout->addLayout(versionRow);
     layout->addWidget(programData_);
     layout->addWidget(objects_);
     layout->addWidget(utf8_);
@@ -187,6 +197,15 @@ ExportGedcomDialog::ExportGedcomDialog(QWidget *parent, GedcomExportBlock &block
     programData_->setChecked(block.programData);
     objects_->setChecked(block.includeObjects);
     utf8_->setChecked(writeUtf8);
+    version_->setCurrentIndex(gedcom7 ? 1 : 0);
+    // GEDCOM 7.0 knows no other character set.
+    auto showVersion = [this] {
+        const bool seven = version_->currentIndex() == 1;
+        if (seven) utf8_->setChecked(true);
+        utf8_->setEnabled(!seven);
+    };
+    showVersion();
+    connect(version_, &QComboBox::currentIndexChanged, this, showVersion);
     name_->setText(FromWindows1252(block.submitterName.Get()));
     address_->setPlainText(FromStored(block.address.Get()));
     phone_->setText(FromWindows1252(block.phone.Get()));
@@ -203,7 +222,9 @@ void ExportGedcomDialog::accept() {
     block_.onePerson = onePerson_->isChecked();
     block_.programData = programData_->isChecked();
     block_.includeObjects = objects_->isChecked();
-    writeUtf8_ = utf8_->isChecked();
+    gedcom7_ = version_->currentIndex() == 1;
+    // The choice for 5.5.1 stays as it was when 7.0 forced UTF-8.
+    if (!gedcom7_) writeUtf8_ = utf8_->isChecked();
     block_.submitterName.Set(ToWindows1252(name_->text()));
     block_.address.Set(ToStored(address_->toPlainText()));
     block_.phone.Set(ToWindows1252(phone_->text()));

@@ -7,6 +7,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
@@ -46,14 +47,17 @@ private:
 
 class ExportGedcomDialog : public QDialog {
 public:
-    // writeUtf8: the character set, kept by the caller for the running
-    // program; the options block has no room for it.
-    ExportGedcomDialog(QWidget *parent, GedcomExportBlock &block, bool &writeUtf8);
+    // writeUtf8 and gedcom7: the character set and the GEDCOM version, kept
+    // by the caller for the running program; the options block has no room
+    // for them.
+    ExportGedcomDialog(QWidget *parent, GedcomExportBlock &block, bool &writeUtf8, bool &gedcom7);
     void accept() override;
 
 private:
     GedcomExportBlock &block_;
     bool &writeUtf8_;
+    bool &gedcom7_;
+    QComboBox *version_;
     QRadioButton *all_, *selected_, *onePerson_;
     QCheckBox *programData_, *objects_, *utf8_;
     QLineEdit *name_, *phone_;

@@ -144,13 +144,14 @@ bool MainWindow::SaveTo(const std::string &target) {
 }
 
 void MainWindow::ExportGedcomFile(const std::string &path, bool differs) {
-    ExportGedcomDialog dialog(this, app_.options.tree.gedcomExport, app_.gedcomExportUtf8);
+    ExportGedcomDialog dialog(this, app_.options.tree.gedcomExport, app_.gedcomExportUtf8, app_.gedcomExport7);
     if (RunModal(dialog) != QDialog::Accepted) return;
     GedcomExportRequest request;
     request.path = path;
     request.differs = differs;
     request.options = ExportOptionsFromBlock(app_.options.tree.gedcomExport);
     request.options.writeUtf8 = app_.gedcomExportUtf8;
+    request.options.gedcom7 = app_.gedcomExport7;
     if (request.options.exportOnePerson) {
         TreeRecord *person = ChooseRecord(PersonKind, QString::fromLatin1(kExportCaption));
         if (!person) return;

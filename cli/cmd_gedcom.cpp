@@ -148,6 +148,11 @@ int RunExport(int argc, char **argv) {
             if (text == "utf-8") options.writeUtf8 = true;
             else if (text == "ansi") options.writeUtf8 = false;
             else return UsageError("--charset needs ansi or utf-8");
+        } else if (arg == "--version") {
+            if (!value(text)) return UsageError("--version needs 5.5.1 or 7.0");
+            if (text == "5.5.1") options.gedcom7 = false;
+            else if (text == "7.0" || text == "7") options.gedcom7 = true;
+            else return UsageError("--version needs 5.5.1 or 7.0");
         } else if (arg == "--submitter-name") {
             if (!value(options.submitterName)) return UsageError("--submitter-name needs a text");
         } else if (arg == "--submitter-address") {
@@ -167,6 +172,7 @@ int RunExport(int argc, char **argv) {
         }
     }
     if (in.empty() || out.empty()) return UsageError("export needs IN.TRE and OUT.GED");
+    if (options.gedcom7 && !options.writeUtf8) return UsageError("GEDCOM 7.0 is always UTF-8");
     if (!families.empty() && person) return UsageError("--families and --person exclude each other");
 
     GedcomCliPrompts prompts;

@@ -2,6 +2,7 @@
 // every person and family with our own tags for the canvas and user fields.
 #include "gedcom/gedcom_export.h"
 
+#include "gedcom/export7.h"
 #include "gedcom/export_writer.h"
 #include "model/date_value.h"
 #include "model/family_tree.h"
@@ -342,27 +343,37 @@ int ExportGedcom(const GedcomExportRequest &request, FamilyTree &tree, UserPromp
         return 0;
     }
     GedcomLineWriter out(request.path, prompts, progress, request.freeSpace);
-    out.SetUtf8(o.writeUtf8);
+    // GEDCOM 7.0 is UTF-8, with lines of any length.
+    out.SetUtf8(o.writeUtf8 || o.gedcom7);
+    out.SetWholeLines(o.gedcom7);
     if (!out.Create()) {
         prompts.Tell("Write error", caption, PromptIcon::Exclamation);
         return 0;
     }
     progress.Start(std::int64_t(tree.RecordCount()), ("Writing file " + request.path).substr(0, 99));
     MarkRecords(tree, o, one);
-    Exporter exporter(request, out, progress);
-    exporter.Header(tree);
-    exporter.Submitter();
     bool cancelled = false;
-    std::int64_t visited = 0;
-    tree.ForEach([&](TreeRecord &record) {
-        if (cancelled || !out.Ok()) return;
-        if (record.exportMark) {
-            if (record.IsPerson()) exporter.WritePerson(static_cast<const Person &>(record));
-            else exporter.WriteFamily(static_cast<const Family &>(record));
-        }
-        progress.Step(++visited);
-        if (progress.CancelRequested()) cancelled = true;
-    });
+    auto writeAll = [&](auto &exporter) {
+        exporter.Header(tree);
+        exporter.Submitter();
+        std::int64_t visited = 0;
+        tree.ForEach([&](TreeRecord &record) {
+            if (cancelled || !out.Ok()) return;
+            if (record.exportMark) {
+                if (record.IsPerson()) exporter.WritePerson(static_cast<const Person &>(record));
+                else exporter.WriteFamily(static_cast<const Family &>(record));
+            }
+            progress.Step(++visited);
+            if (progress.CancelRequested()) cancelled = true;
+        });
+    };
+    if (o.gedcom7) {
+        Gedcom7Exporter exporter(request, out, progress);
+        writeAll(exporter);
+    } else {
+        Exporter exporter(request, out, progress);
+        writeAll(exporter);
+    }
     if (!cancelled) out.Line("0 TRLR");
     const bool completed = !cancelled && out.Ok();
     bool closed = false;

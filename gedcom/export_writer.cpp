@@ -95,7 +95,7 @@ bool GedcomLineWriter::NextVolume() {
 
 bool GedcomLineWriter::Line(std::string_view text, bool hasXref) {
     if (!ok_) return false;
-    text = text.substr(0, kLineMax);
+    if (!wholeLines_) text = text.substr(0, kLineMax);
     std::string line;
     line.reserve(text.size() + 2);
     for (char c : text) {

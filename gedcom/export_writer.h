@@ -25,6 +25,8 @@ public:
     bool Create();
     // Lines are given in Windows-1252; with this set they are written as UTF-8.
     void SetUtf8(bool utf8) { utf8_ = utf8; }
+    // GEDCOM 7 knows no line length: lines are written whole.
+    void SetWholeLines(bool whole) { wholeLines_ = whole; }
     // A line; "@" is doubled unless the line carries a cross-reference.
     // False once the user refused a further disk or writing failed.
     bool Line(std::string_view text, bool hasXref = false);
@@ -57,4 +59,5 @@ private:
     bool ok_ = true;
     bool writeFailed_ = false;
     bool utf8_ = false;
+    bool wholeLines_ = false;
 };

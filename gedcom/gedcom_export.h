@@ -26,6 +26,8 @@ struct ExportOptions {
     // UTF-8 with "1 CHAR UTF-8", as current programs read it; otherwise
     // Windows-1252 declared as ANSI.
     bool writeUtf8 = true;
+    // GEDCOM 7.0 (always UTF-8) instead of 5.5.1.
+    bool gedcom7 = false;
 };
 
 ExportOptions ExportOptionsFromBlock(const GedcomExportBlock &block);
@@ -57,6 +59,23 @@ inline constexpr const char *kUnknownEventPhrase = "unknown";
 // 1 when the file was completed (TRLR written), else 0.
 int ExportGedcom(const GedcomExportRequest &request, FamilyTree &tree, UserPrompts &prompts,
                  Progress &progress);
+
+// A date in the form of GEDCOM 7.0: the value of DATE ("JULIAN 1 JAN 1700",
+// "50 BCE", "BET 1700 AND 1710") and the text of its PHRASE, either empty.
+struct Gedcom7Date {
+    std::string value;
+    std::string phrase;
+};
+Gedcom7Date Gedcom7DateOf(const DateValue &date);
+
+// The extension tags of our program data in GEDCOM 7.0 files, each declared
+// in HEAD.SCHMA with its URI.
+struct Gedcom7Extension {
+    const char *tag;
+    const char *uri;
+};
+extern const Gedcom7Extension kGedcom7Extensions[];
+extern const int kGedcom7ExtensionCount;
 
 // A date as the export writes it ("ABT 5 Mar 1901", "50 B.C.", a phrase cut to 20).
 std::string GedcomDateText(const DateValue &date);

@@ -241,7 +241,10 @@ void GedcomImporter::ImportName(Person &person, const GedcomNode &node,
             else UnusedBelowLine(child);
             continue;
         }
-        if (!TagIs(child.tag, "DATE")) {
+        // Our GEDCOM 7 export types an alias as AKA and dates it with "_DATE".
+        if (ownFile_ && child.tag == "TYPE" && child.value == "AKA" && child.children.empty()) continue;
+        const bool ownDate = ownFile_ && child.tag == "_DATE";
+        if (!TagIs(child.tag, "DATE") && !ownDate) {
             Unused(child);
             continue;
         }

@@ -149,6 +149,17 @@ void GedcomImporter::HandleNote(const GedcomNode &record) {
     DefineNote(entry, int(notes_.size() - 1));
 }
 
+namespace {
+
+// The user field a FACT of our own GEDCOM 7 export holds (its "_UDF"), or 0.
+int OwnUserField(const GedcomNode &fact) {
+    for (const GedcomNode &sub : fact.children)
+        if (sub.tag == "_UDF" && (sub.value == "1" || sub.value == "2")) return sub.value[0] - '0';
+    return 0;
+}
+
+}  // namespace
+
 void GedcomImporter::HandleHead(const GedcomNode &record) {
     std::string info;
     // GEDCOM 7 files are UTF-8, whatever else they may say.
@@ -156,9 +167,11 @@ void GedcomImporter::HandleHead(const GedcomNode &record) {
         if (TagIs(child.tag, "GEDC"))
             for (const GedcomNode &v : child.children)
                 if (TagIs(v.tag, "VERS") && !v.value.empty() && v.value[0] == '7') version7_ = true;
+    // Our own tags mean what we wrote wherever the header names us.
+    for (const GedcomNode &child : record.children)
+        if (TagIs(child.tag, "SOUR") && TagIs(child.value, "TARVISH")) ownFile_ = true;
     for (const GedcomNode &child : record.children) {
         if (TagIs(child.tag, "SOUR")) {
-            ownFile_ = TagIs(child.value, "TARVISH");
             AddInfo(info, "SOURCE SYSTEM:", child.value);
         } else if (TagIs(child.tag, "DEST")) {
             AddInfo(info, "DESTINATION:", child.value);
@@ -178,7 +191,7 @@ void GedcomImporter::HandleHead(const GedcomNode &record) {
                 log_.RecordMessage("** _SFAM invalid");
             else if (startupFamily_ == 0)
                 startupFamily_ = std::uint16_t(number);
-        } else if (ownFile_ && TagIs(child.tag, "SCHEMA")) {
+        } else if (ownFile_ && (TagIs(child.tag, "SCHEMA") || TagIs(child.tag, "SCHMA"))) {
             // Describes our own tags; nothing to keep.
         } else if (ownFile_ && TagIs(child.tag, "GEDC")) {
             // Our exports with GEDC go on with long note lines by CONC, so
@@ -217,7 +230,8 @@ void GedcomImporter::HandleSubmitter(const GedcomNode &record) {
         if (TagIs(child.tag, "NAME")) AddInfo(info, "NAME:", child.value);
         else if (TagIs(child.tag, "ADDR")) withContinuations(child, "ADDRESS:");
         else if (TagIs(child.tag, "PHON")) AddInfo(info, "PHONE:", child.value);
-        else if (TagIs(child.tag, "COMM")) withContinuations(child, "COMMENTS:");
+        // GEDCOM 7 has the comments as a NOTE.
+        else if (TagIs(child.tag, "COMM") || TagIs(child.tag, "NOTE")) withContinuations(child, "COMMENTS:");
         else Unused(child);
     }
     submitterText_ = info;
@@ -322,6 +336,11 @@ void GedcomImporter::HandleIndividual(const GedcomNode &record) {
             XrefEntry *family = Reference(child, true);
             if (family) personLinks_.push_back({family, person, &self, TagIs(tag, "FAMS")});
             FamilyLinkDetails(*person, child, family);
+        } else if (int field = ownFile_ && TagIs(tag, "FACT") ? OwnUserField(child) : 0) {
+            // A user field as GEDCOM 7 writes it: a fact typed by its caption.
+            person->SetUserField(field, FieldText("FACT", child.value));
+            for (const GedcomNode &sub : child.children)
+                if (!TagIs(sub.tag, "TYPE") && !TagIs(sub.tag, "_UDF")) Unused(sub);
         } else if (ownFile_ && TagIs(tag, "_UDF1")) {
             person->SetUserField(1, child.value);
         } else if (ownFile_ && TagIs(tag, "_UDF2")) {

@@ -44,9 +44,10 @@ private slots:
     void exportObjectsNeedProgramData() {
         GedcomExportBlock block;
         bool utf8 = false;
+        bool gedcom7 = false;
         block.comments.Set("old comments");
         block.submitterName.Set("A. Person");
-        ExportGedcomDialog dialog(nullptr, block, utf8);
+        ExportGedcomDialog dialog(nullptr, block, utf8, gedcom7);
         dialog.show();
         auto *programData = dialog.findChild<QCheckBox *>(QStringLiteral("check109"));
         auto *objects = dialog.findChild<QCheckBox *>(QStringLiteral("check104"));
@@ -74,8 +75,9 @@ private slots:
         GedcomExportBlock block;
         const GedcomExportBlock before = block;
         bool utf8 = false;
+        bool gedcom7 = false;
         {
-            ExportGedcomDialog dialog(nullptr, block, utf8);
+            ExportGedcomDialog dialog(nullptr, block, utf8, gedcom7);
             dialog.show();
             QVERIFY(QTest::qWaitForWindowExposed(&dialog));
             auto *box = dialog.findChild<QCheckBox *>(QStringLiteral("check110"));
@@ -94,14 +96,14 @@ private slots:
             QVERIFY(!utf8);
         }
         {
-            ExportGedcomDialog dialog(nullptr, block, utf8);
+            ExportGedcomDialog dialog(nullptr, block, utf8, gedcom7);
             dialog.findChild<QCheckBox *>(QStringLiteral("check110"))->click();
             dialog.accept();
             QVERIFY(utf8);
         }
         QCOMPARE(std::memcmp(&block, &before, sizeof block), 0);
         {
-            ExportGedcomDialog dialog(nullptr, block, utf8);
+            ExportGedcomDialog dialog(nullptr, block, utf8, gedcom7);
             auto *box = dialog.findChild<QCheckBox *>(QStringLiteral("check110"));
             QVERIFY(box->isChecked());
             box->click();
@@ -110,11 +112,54 @@ private slots:
         }
     }
 
+    // GEDCOM 7.0 beside 5.5.1; 7.0 is UTF-8 only, and the 5.5.1 character
+    // set is kept for when 5.5.1 is chosen again.
+    void exportDialogChoosesGedcom7() {
+        GedcomExportBlock block;
+        bool utf8 = false;
+        bool gedcom7 = false;
+        {
+            ExportGedcomDialog dialog(nullptr, block, utf8, gedcom7);
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            auto *version = dialog.findChild<QComboBox *>(QStringLiteral("combo111"));
+            auto *box = dialog.findChild<QCheckBox *>(QStringLiteral("check110"));
+            QVERIFY(version);
+            QCOMPARE(version->count(), 2);
+            QCOMPARE(version->itemText(0), QStringLiteral("GEDCOM 5.5.1"));
+            QCOMPARE(version->itemText(1), QStringLiteral("GEDCOM 7.0"));
+            QCOMPARE(version->currentIndex(), 0);
+            QVERIFY(box->isEnabled());
+            dialog.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&dialog));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::AltModifier);
+            QTRY_VERIFY(version->hasFocus());
+            version->setCurrentIndex(1);
+            QVERIFY(box->isChecked());
+            QVERIFY(!box->isEnabled());
+            dialog.accept();
+            QVERIFY(gedcom7);
+            QVERIFY(!utf8);
+        }
+        {
+            ExportGedcomDialog dialog(nullptr, block, utf8, gedcom7);
+            auto *version = dialog.findChild<QComboBox *>(QStringLiteral("combo111"));
+            auto *box = dialog.findChild<QCheckBox *>(QStringLiteral("check110"));
+            QCOMPARE(version->currentIndex(), 1);
+            QVERIFY(!box->isEnabled());
+            version->setCurrentIndex(0);
+            QVERIFY(box->isEnabled());
+            dialog.accept();
+            QVERIFY(!gedcom7);
+        }
+    }
+
     void multiLineFieldsShowEveryLineBreakAndLetTabLeave() {
         GedcomExportBlock block;
         bool utf8 = false;
+        bool gedcom7 = false;
         block.address.Set("1 Mill Lane\rHalifax\r\nYorkshire");
-        ExportGedcomDialog dialog(nullptr, block, utf8);
+        ExportGedcomDialog dialog(nullptr, block, utf8, gedcom7);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         auto *address = dialog.findChild<QPlainTextEdit *>(QStringLiteral("edit106"));
@@ -134,7 +179,8 @@ private slots:
     void multiLineFieldsKeepTheirLength() {
         GedcomExportBlock block;
         bool utf8 = false;
-        ExportGedcomDialog dialog(nullptr, block, utf8);
+        bool gedcom7 = false;
+        ExportGedcomDialog dialog(nullptr, block, utf8, gedcom7);
         auto *address = dialog.findChild<QPlainTextEdit *>(QStringLiteral("edit106"));
         address->setPlainText(QString(250, u'a'));
         dialog.accept();

@@ -313,6 +313,47 @@ TEST(CliGedcom, ImportExportAndImportAgain) {
     EXPECT_EQ(Cli(folder, "export " + tree).status, 2);
 }
 
+// --version 7.0 writes GEDCOM 7.0; 5.5.1 stays the default. What went out as
+// 7.0 comes back to the same dump, for the sample tree and real files.
+TEST(CliGedcom, Export7ComesBackToTheSameDump) {
+    TempFolder folder;
+    auto text = [](const std::string &path) {
+        auto bytes = ReadBytes(path);
+        return std::string(bytes.begin(), bytes.end());
+    };
+    const std::string sample = TARVISH_SAMPLE_TREE;
+    ASSERT_EQ(Cli(folder, "export " + sample + " " + (folder / "d.ged")).status, 0) << Err(folder);
+    ASSERT_EQ(Cli(folder, "export " + sample + " " + (folder / "5.ged") + " --version 5.5.1").status, 0);
+    ASSERT_EQ(Cli(folder, "export " + sample + " " + (folder / "7.ged") + " --version 7.0").status, 0);
+    EXPECT_NE(text(folder / "d.ged").find("2 VERS 5.5.1\r\n"), std::string::npos);
+    EXPECT_NE(text(folder / "5.ged").find("2 VERS 5.5.1\r\n"), std::string::npos);
+    EXPECT_EQ(text(folder / "7.ged").rfind("0 HEAD\r\n1 GEDC\r\n2 VERS 7.0\r\n", 0), 0u);
+    for (const char *bad : {"--version 5.5", "--version", "--version 7.0 --charset ansi"}) {
+        EXPECT_EQ(Cli(folder, "export " + sample + " " + (folder / "x.ged") + " " + bad).status, 2) << bad;
+        EXPECT_FALSE(fs::exists(folder / "x.ged")) << bad;
+    }
+
+    std::vector<std::pair<std::string, std::string>> trees = {{"sample", sample}};
+    const fs::path data = TARVISH_GEDCOM_DATA;
+    if (fs::exists(data)) {
+        for (const char *name : {"large/pres2020.ged", "large/gramps_sample.ged"}) {
+            const std::string t = folder / (fs::path(name).stem().string() + ".tre");
+            ASSERT_EQ(Cli(folder, "import " + (data / name).string() + " " + t + " --log " + (folder / "l.txt")).status, 0)
+                << name << Err(folder);
+            trees.emplace_back(name, t);
+        }
+    }
+    for (const auto &[name, tree] : trees) {
+        SCOPED_TRACE(name);
+        const std::string ged = folder / "seven.ged", back = folder / "back.tre";
+        ASSERT_EQ(Cli(folder, "export " + tree + " " + ged + " --version 7.0").status, 0) << Err(folder);
+        ASSERT_EQ(Cli(folder, "import " + ged + " " + back + " --log " + (folder / "l.txt")).status, 0) << Err(folder);
+        const std::string first = Cli(folder, "dump " + tree).out;
+        ASSERT_GT(first.size(), 1000u);
+        EXPECT_EQ(Cli(folder, "dump " + back).out, first);
+    }
+}
+
 TEST(CliGedcom, ImportRefusesAFileThatIsNoGedcom) {
     TempFolder folder;
     WriteText(folder / "hello.ged", "Hello, world!\r\n");

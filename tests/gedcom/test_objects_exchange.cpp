@@ -61,10 +61,11 @@ struct Files {
     TreeFiles files{tree, scratch, prompts, progress};
 };
 
-std::string Export(Files &from, bool objects, const std::string &name) {
+std::string Export(Files &from, bool objects, const std::string &name, bool gedcom7 = false) {
     GedcomExportRequest request;
     request.path = TempPath(name);
     request.options.exportObjects = objects;
+    request.options.gedcom7 = gedcom7;
     request.options.exportProgramData = true;
     request.openObjects = [&from](const TreeRecord &record, std::string &bytes) {
         return from.files.OpenObjects(record, bytes);
@@ -159,6 +160,24 @@ TEST_F(ObjectsExchange, EmbeddedAndLinkedObjectsComeBackByteForByte) {
 
     // Exported again from the imported tree, the file is the same.
     EXPECT_EQ(ReadAll(Export(back, true, "objects.ged")), text);
+}
+
+// GEDCOM 7.0 carries the object lists as program data under a declared tag.
+TEST_F(ObjectsExchange, InGedcom7TheListsComeBackByteForByte) {
+    const std::string path = Export(source, true, "objects7.ged", true);
+    const std::string text = ReadAll(path);
+    EXPECT_NE(text.find("2 TAG _OBJS https://"), std::string::npos);
+    EXPECT_NE(text.find("1 _OBJS "), std::string::npos);
+    Files back;
+    std::string log;
+    ASSERT_EQ(ImportInto(back, path, &log), kImportDone);
+    EXPECT_EQ(log.find("SubTag"), std::string::npos) << log;
+    const Person *readJohn = back.tree.FindPerson(john->code.number);
+    const Family *readFamily = back.tree.FindFamily(family->code.number);
+    ASSERT_TRUE(readJohn && readFamily);
+    EXPECT_EQ(Open(back, *readJohn), johnList);
+    EXPECT_EQ(Open(back, *readFamily), familyList);
+    EXPECT_FALSE(back.tree.FindPerson(mary->code.number)->hasObjects);
 }
 
 TEST_F(ObjectsExchange, WithoutTheOptionNoObjectsAreWritten) {
