@@ -177,9 +177,11 @@ bool MainWindow::Save() {
 bool MainWindow::SaveAs() {
     for (;;) {
         QString chosen = QStringLiteral("*.tre");
-        if (!FileNameDialog(this, FileDialogKind::SaveAs, QString(), chosen, TreeFileTypes())) return false;
+        // A GEDZIP package is written by the GEDCOM 7.0 export.
+        const QStringList types = TreeFileTypes() << QStringLiteral("GDZ  GEDZIP package");
+        if (!FileNameDialog(this, FileDialogKind::SaveAs, QString(), chosen, types)) return false;
         const std::string target = ToLocalPath(chosen);
-        if (!Names(target, ".TRE") && !Names(target, ".GED")) {
+        if (!Names(target, ".TRE") && !Names(target, ".GED") && !Names(target, ".GDZ")) {
             // Saving would write nothing: say so and ask again.
             MessageBox(this, QStringLiteral("File must be a .TRE or a .GED type."),
                        QStringLiteral("Save As File"), PromptIcon::Exclamation, PromptButtons::Ok,

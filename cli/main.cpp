@@ -22,7 +22,7 @@ const CliCommand kCommands[] = {
     {"import", "IN.GED|IN.GDZ OUT.TRE [--into TREE.TRE] [--store-extra-in-notes] [--list-extra-in-log] [--keep-invalid-dates] [--log FILE]",
      "import a GEDCOM file or a GEDZIP package into a new tree or into TREE.TRE and save it as OUT.TRE", RunImport},
     {"export", "IN.TRE OUT.GED [--families F1,F2,... | --person N] [--no-program-data] [--objects] [--charset utf-8|ansi] [--version 5.5.1|7.0] [--submitter-name|-address|-phone|-comments TEXT]",
-     "export a tree, some families with their members, or one person as GEDCOM 5.5.1 (UTF-8 unless --charset ansi) or 7.0", RunExport},
+     "export a tree, some families with their members, or one person as GEDCOM 5.5.1 (UTF-8 unless --charset ansi) or 7.0 (OUT.GDZ: a GEDZIP package with the objects' files)", RunExport},
     {"search", "TREE.TRE --text TEXT --fields LIST [--case-sensitive]",
      "list the records whose chosen fields hold the text (fields: marriage,divorce,family-notes,name,aliases,birth,baptism,death,burial,user1,user2,person-notes)",
      RunSearch},

@@ -4,6 +4,7 @@
 
 #include "gedcom/export7.h"
 #include "gedcom/export_writer.h"
+#include "gedcom/gedzip.h"
 #include "model/date_value.h"
 #include "model/family_tree.h"
 #include "model/program_strings.h"
@@ -11,6 +12,7 @@
 #include "model/records.h"
 #include "model/user_prompts.h"
 #include "model/windows1252.h"
+#include "persist/safe_save.h"
 #include "persist/tree_options.h"
 
 #include <cctype>
@@ -342,7 +344,27 @@ int ExportGedcom(const GedcomExportRequest &request, FamilyTree &tree, UserPromp
         prompts.Tell("No families selected.", kExportCaption, PromptIcon::Exclamation);
         return 0;
     }
+    // A .gdz name asks for a GEDZIP package: gedcom.ged (7.0) with the
+    // objects' files beside it.
+    const bool package = IsGedzipPath(request.path);
+    if (package && !o.gedcom7) {
+        prompts.Tell("A GEDZIP package (.gdz) holds GEDCOM 7.0: choose GEDCOM 7.0 or a .ged file name.",
+                     kExportCaption, PromptIcon::Exclamation);
+        return 0;
+    }
+    if (package) {
+        // A folder or device is refused before any work is done.
+        std::string resolved;
+        int errorNumber = 0;
+        if (!ResolveWriteTarget(request.path, resolved, errorNumber)) {
+            prompts.Tell("Write error", caption, PromptIcon::Exclamation);
+            return 0;
+        }
+    }
+    std::string gedcomText;
+    Gedcom7Package media;
     GedcomLineWriter out(request.path, prompts, progress, request.freeSpace);
+    if (package) out.SetMemory(&gedcomText);
     // GEDCOM 7.0 is UTF-8, with lines of any length.
     out.SetUtf8(o.writeUtf8 || o.gedcom7);
     out.SetWholeLines(o.gedcom7);
@@ -369,7 +391,9 @@ int ExportGedcom(const GedcomExportRequest &request, FamilyTree &tree, UserPromp
     };
     if (o.gedcom7) {
         Gedcom7Exporter exporter(request, out, progress);
+        if (package) exporter.SetPackage(&media);
         writeAll(exporter);
+        if (!cancelled) exporter.WriteObjectRecords();
     } else {
         Exporter exporter(request, out, progress);
         writeAll(exporter);
@@ -385,6 +409,21 @@ int ExportGedcom(const GedcomExportRequest &request, FamilyTree &tree, UserPromp
     if (out.WriteFailed() || (completed && !closed)) {
         prompts.Tell("Write error", caption, PromptIcon::Exclamation);
         return 0;
+    }
+    if (package && completed) {
+        std::vector<std::pair<std::string_view, std::string_view>> entries{{"gedcom.ged", gedcomText}};
+        for (const Gedcom7Package::File &file : media.files) entries.emplace_back(file.name, file.bytes);
+        if (!WriteGedzipPackage(request.path, entries)) {
+            prompts.Tell("Write error", caption, PromptIcon::Exclamation);
+            return 0;
+        }
+        if (!media.unread.empty()) {
+            std::string list;
+            for (const std::string &path : media.unread) list += "\n" + path;
+            prompts.Tell(std::to_string(media.unread.size()) +
+                             " linked object files could not be read and are not in the package:" + list,
+                         kExportCaption, PromptIcon::Exclamation);
+        }
     }
     return completed ? 1 : 0;
 }

@@ -12,8 +12,10 @@
 #include "model/progress.h"
 #include "model/records.h"
 #include "model/windows1252.h"
+#include "objects/attached_object.h"
 
 #include <array>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <string_view>
@@ -34,6 +36,7 @@ const Gedcom7Extension kGedcom7Extensions[] = {
     {"_PNAME", TARVISH_TERMS "_PNAME"}, // the family's name on its box
     {"_FRECT", TARVISH_TERMS "_FRECT"}, // the family's box
     {"_OBJS", TARVISH_TERMS "_OBJS"},   // the record's object list
+    {"_PRINT", TARVISH_TERMS "_PRINT"}, // an object printed with the notes
 };
 const int kGedcom7ExtensionCount = int(std::size(kGedcom7Extensions));
 
@@ -344,12 +347,84 @@ void Gedcom7Exporter::WriteFamily(const Family &family) {
     Objects(family);
 }
 
-// The object list as program data, as the 5.5.1 export writes it.
+namespace {
+
+// A file name as a FILE value: a URI path segment, every byte but the
+// unreserved ones escaped, so no name can make a folder or leave the package.
+std::string EscapedName(const std::string &name) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (char c : name) {
+        const auto b = static_cast<unsigned char>(c);
+        if (std::isalnum(b) && b < 0x80) out += c;
+        else if (c == '-' || c == '.' || c == '_' || c == '~') out += c;
+        else {
+            out += '%';
+            out += kHex[b >> 4];
+            out += kHex[b & 15];
+        }
+    }
+    return out;
+}
+
+std::string FileNameOf(const AttachedObject &object) {
+    std::string name = object.fileName;
+    if (name.empty() && object.IsLinked()) name = std::filesystem::path(object.path).filename().string();
+    if (name.empty() || name == "." || name == "..") name = "object";
+    for (char &c : name)
+        if (c == '/' || c == '\\') c = '_';
+    return name;
+}
+
+}  // namespace
+
+void Gedcom7Exporter::WriteObjectRecords() {
+    if (!package_) return;
+    for (const Gedcom7Package::Record &r : package_->records) {
+        if (!out_.Ok()) return;
+        out_.Line("0 " + r.xref + " OBJE", true);
+        out_.Line("1 FILE " + r.file);
+        out_.Line("2 FORM " + r.form);
+        if (!r.title.empty()) Value(2, "TITL", r.title);
+        if (o_.exportProgramData) out_.Line("1 _PRINT " + Number(r.print));
+    }
+}
+
+// The object list as program data, as the 5.5.1 export writes it; in a
+// package, each object's file with an OBJE record.
 void Gedcom7Exporter::Objects(const TreeRecord &record) {
-    if (!o_.exportObjects || !o_.exportProgramData || !record.hasObjects || !request_.openObjects)
-        return;
+    if (!o_.exportObjects || !record.hasObjects || !request_.openObjects) return;
+    if (!package_ && !o_.exportProgramData) return;
     std::string bytes;
     if (!request_.openObjects(record, bytes) || bytes.empty()) return;
+    if (package_) {
+        ObjectListData list;
+        if (!DecodeObjectList(bytes, list)) return;
+        for (AttachedObject &object : list.objects) {
+            if (object.IsLinked()) {
+                AttachedObject read;
+                if (ReadFileToEmbed(object.path, read) != EmbedResult::Read) {
+                    package_->unread.push_back(object.path);
+                    continue;
+                }
+                object.bytes = std::move(read.bytes);
+            } else if (!object.IsEmbedded()) {
+                continue;
+            }
+            const std::string n = Number(long(package_->records.size()) + 1);
+            const std::string name = FileNameOf(object);
+            Gedcom7Package::Record r;
+            r.xref = "@O" + n + "@";
+            r.file = "media/" + n + "/" + EscapedName(name);
+            r.form = object.mimeType.empty() ? "application/octet-stream" : object.mimeType;
+            r.title = object.description;
+            r.print = object.printWithNotes ? 1 : 0;
+            out_.Line("1 OBJE " + r.xref, true);
+            package_->files.push_back({"media/" + n + "/" + name, std::move(object.bytes)});
+            package_->records.push_back(std::move(r));
+        }
+        return;
+    }
     static const char kHex[] = "0123456789ABCDEF";
     for (std::size_t at = 0; at < bytes.size() && out_.Ok(); at += kObjectBytesPerLine) {
         if (!out_.Reserve(80) || progress_.CancelRequested()) return;

@@ -35,6 +35,7 @@ GedcomLineWriter::GedcomLineWriter(const std::string &path, UserPrompts &prompts
 GedcomLineWriter::~GedcomLineWriter() = default;  // an unfinished volume is abandoned
 
 bool GedcomLineWriter::Create() {
+    if (memory_) return true;
     file_ = std::make_unique<SafeSave>();
     if (file_->Begin(path_)) return true;
     file_.reset();
@@ -113,6 +114,11 @@ bool GedcomLineWriter::Line(std::string_view text, bool hasXref) {
 }
 
 bool GedcomLineWriter::Flush() {
+    if (memory_) {
+        *memory_ += buffer_;
+        buffer_.clear();
+        return ok_;
+    }
     if (buffer_.empty() || !file_) return ok_;
     if (!file_->Sink().Write(reinterpret_cast<const std::uint8_t *>(buffer_.data()), buffer_.size())) {
         ok_ = false;

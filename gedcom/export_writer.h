@@ -27,6 +27,8 @@ public:
     void SetUtf8(bool utf8) { utf8_ = utf8; }
     // GEDCOM 7 knows no line length: lines are written whole.
     void SetWholeLines(bool whole) { wholeLines_ = whole; }
+    // The lines go to memory instead of a file (a package's gedcom.ged).
+    void SetMemory(std::string *memory) { memory_ = memory; }
     // A line; "@" is doubled unless the line carries a cross-reference.
     // False once the user refused a further disk or writing failed.
     bool Line(std::string_view text, bool hasXref = false);
@@ -60,4 +62,5 @@ private:
     bool writeFailed_ = false;
     bool utf8_ = false;
     bool wholeLines_ = false;
+    std::string *memory_ = nullptr;
 };

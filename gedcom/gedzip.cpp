@@ -1,5 +1,7 @@
 #include "gedcom/gedzip.h"
 
+#include "persist/safe_save.h"
+
 #include <zip.h>
 
 #include <algorithm>
@@ -42,6 +44,60 @@ bool IsLink(zip_t *archive, zip_uint64_t index) {
 
 bool IsGedzipPath(const std::string &path) {
     return path.size() >= 4 && EqualsIgnoringCase(std::string_view(path).substr(path.size() - 4), ".gdz");
+}
+
+bool WriteGedzipPackage(const std::string &path,
+                        const std::vector<std::pair<std::string_view, std::string_view>> &entries) {
+    // Built in memory, then written as one file: no half package is ever seen.
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t *buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_error_fini(&error);
+    if (!buffer) return false;
+    zip_error_init(&error);
+    zip_t *archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
+    zip_error_fini(&error);
+    if (!archive) {
+        zip_source_free(buffer);
+        return false;
+    }
+    zip_source_keep(buffer);  // the bytes are read from it after the archive is closed
+    bool ok = true;
+    for (const auto &[name, bytes] : entries) {
+        zip_source_t *data = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
+        if (!data) {
+            ok = false;
+            break;
+        }
+        if (zip_file_add(archive, std::string(name).c_str(), data, ZIP_FL_ENC_UTF_8) < 0) {
+            zip_source_free(data);
+            ok = false;
+            break;
+        }
+    }
+    if (!ok || zip_close(archive) != 0) {
+        zip_discard(archive);
+        zip_source_free(buffer);
+        return false;
+    }
+    std::string bytes;
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_source_stat(buffer, &st) == 0 && (st.valid & ZIP_STAT_SIZE) && zip_source_open(buffer) == 0) {
+        bytes.resize(std::size_t(st.size));
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const zip_int64_t n = zip_source_read(buffer, bytes.data() + done, bytes.size() - done);
+            if (n <= 0) break;
+            done += std::size_t(n);
+        }
+        zip_source_close(buffer);
+        ok = done == bytes.size();
+    } else {
+        ok = false;
+    }
+    zip_source_free(buffer);
+    return ok && SafeWriteFile(path, bytes);
 }
 
 GedzipPackage::~GedzipPackage() {

@@ -7,12 +7,18 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct zip;
 
 // The path names a GEDZIP package (".gdz", any letter case).
 bool IsGedzipPath(const std::string &path);
+
+// Writes a package holding the entries (name in the package, bytes) through
+// a safe save: the file at path is replaced whole or left as it was.
+bool WriteGedzipPackage(const std::string &path,
+                        const std::vector<std::pair<std::string_view, std::string_view>> &entries);
 
 class GedzipPackage {
 public:

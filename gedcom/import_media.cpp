@@ -139,7 +139,10 @@ void GedcomImporter::AttachFiles(const GedcomNode &obje, const GedcomNode *title
     const std::uint64_t limit = request_.mediaLimit ? request_.mediaLimit : kMaxEmbeddedBytes;
     // 5.5.1 gives TITL and FORM beside FILE, 7.0 below it.
     std::string outerTitle, outerForm;
+    // Our own export says whether the object is printed with the notes.
+    std::uint8_t print = 1;
     for (const GedcomNode &c : obje.children) {
+        if (TagIs(c.tag, "_PRINT")) print = c.value == "0" ? 0 : 1;
         if (TagIs(c.tag, "TITL") && outerTitle.empty()) outerTitle = OneLineText(c.value);
         if (TagIs(c.tag, "FORM") && outerForm.empty()) outerForm = c.value;
     }
@@ -149,6 +152,10 @@ void GedcomImporter::AttachFiles(const GedcomNode &obje, const GedcomNode *title
     bool anyFile = false;
     for (const GedcomNode &file : obje.children) {
         if (TagIs(file.tag, "TITL")) continue;
+        if (TagIs(file.tag, "_PRINT") && (file.value == "0" || file.value == "1")) {
+            UnusedBelowLine(file);
+            continue;
+        }
         if (TagIs(file.tag, "FORM")) {
             UnusedBelowLine(file);
             continue;
@@ -211,7 +218,7 @@ void GedcomImporter::AttachFiles(const GedcomNode &obje, const GedcomNode *title
         // otherwise the file's own name.
         object.description = (title.empty() ? Utf8ToWindows1252(object.fileName) : title).substr(0, kDescriptionLength);
         object.name = NextObjectName();
-        object.printWithNotes = 1;
+        object.printWithNotes = print;
         list.objects.push_back(std::move(object));
     }
     if (!anyFile) log_.RecordMessage("** OBJE without FILE: nothing attached");

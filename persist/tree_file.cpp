@@ -439,7 +439,9 @@ bool TreeFiles::SaveTreeTo(const std::string &target, bool *exportGedcom) {
         });
         saved = true;
     }
-    if (exportGedcom && upper.find(".GED") != std::string::npos) *exportGedcom = true;
+    // A GEDZIP package is a GEDCOM export too.
+    const bool package = upper.size() >= 4 && upper.compare(upper.size() - 4, 4, ".GDZ") == 0;
+    if (exportGedcom && (upper.find(".GED") != std::string::npos || package)) *exportGedcom = true;
     return saved;
 }
 

@@ -3,10 +3,13 @@
 // kept by a save and reopen of the imported tree.
 #include "gedcom/gedcom_export.h"
 #include "gedcom/gedcom_import.h"
+#include "gedcom/gedzip.h"
+#include "gedcom7_validator.h"
 #include "gedcom_fixture.h"
 #include "model/scratch_objects_file.h"
 #include "objects/attached_object.h"
 #include "objects/record_objects.h"
+#include "persist/safe_save.h"
 #include "persist/tree_file.h"
 
 #include <gtest/gtest.h>
@@ -213,6 +216,139 @@ TEST_F(ObjectsExchange, ACutObjectsValueAttachesNothingAndTheRestImports) {
     EXPECT_FALSE(readJohn->hasObjects);
     EXPECT_TRUE(Open(back, *readJohn).objects.empty());
     EXPECT_EQ(Open(back, *back.tree.FindFamily(family->code.number)), familyList);
+}
+
+// The fields a package carries; the object names are new ones, as for
+// every file the user attaches.
+void ExpectSameObjects(const ObjectListData &back, const ObjectListData &sent) {
+    ASSERT_EQ(back.objects.size(), sent.objects.size());
+    for (std::size_t i = 0; i < sent.objects.size(); ++i) {
+        const AttachedObject &b = back.objects[i], &s = sent.objects[i];
+        SCOPED_TRACE(s.description);
+        EXPECT_TRUE(b.IsEmbedded());
+        EXPECT_EQ(b.description, s.description);
+        EXPECT_EQ(b.printWithNotes, s.printWithNotes);
+        EXPECT_EQ(b.mimeType, s.mimeType);
+        EXPECT_EQ(b.fileName, s.fileName);
+        EXPECT_EQ(b.bytes, s.bytes);
+    }
+}
+
+struct PackageExport {
+    int result = 0;
+    std::vector<std::string> told;
+};
+
+PackageExport ExportPackage(Files &from, const std::string &path, bool gedcom7 = true) {
+    GedcomExportRequest request;
+    request.path = path;
+    request.options.exportObjects = true;
+    request.options.gedcom7 = gedcom7;
+    request.options.exportProgramData = true;
+    request.openObjects = [&from](const TreeRecord &record, std::string &bytes) {
+        return from.files.OpenObjects(record, bytes);
+    };
+    ScriptedPrompts prompts;
+    PackageExport out;
+    out.result = ExportGedcom(request, from.tree, prompts, from.progress);
+    out.told = prompts.told;
+    return out;
+}
+
+// A 7.0 export to a .gdz name writes a package: gedcom.ged, valid by the
+// grammar, and the objects' files (linked ones read in); our import reads
+// it back to the same records and objects.
+TEST_F(ObjectsExchange, AGedzipPackageComesBackToTheSameObjects) {
+    const std::string linkedBytes = "%PDF-1.4 census\n" + AllByteValues();
+    const std::string linkedPath = TempPath("census 1881.pdf");
+    std::ofstream(linkedPath, std::ios::binary) << linkedBytes;
+    johnList.objects[2].path = linkedPath;
+    ASSERT_TRUE(CloseRecordObjects(source.files, *john, johnList));
+    // A file name no folder can come from.
+    familyList.objects[0].fileName = "../odd/na\\me%.pdf";
+    ASSERT_TRUE(CloseRecordObjects(source.files, *family, familyList));
+
+    const std::string path = TempPath("objects.gdz");
+    const PackageExport written = ExportPackage(source, path);
+    ASSERT_EQ(written.result, 1);
+    EXPECT_TRUE(written.told.empty());
+
+    GedzipPackage package;
+    std::string message;
+    ASSERT_EQ(package.Open(path, message), GedzipPackage::OpenResult::Opened) << message;
+    const std::string &gedcom = package.Gedcom();
+    EXPECT_NE(gedcom.find("1 OBJE @O1@"), std::string::npos);
+    EXPECT_NE(gedcom.find("0 @O1@ OBJE\r\n1 FILE media/1/portrait.png\r\n2 FORM image/png\r\n2 TITL Portrait \xC3\xA9t\xC3\xA9 1900"),
+              std::string::npos);
+    EXPECT_NE(gedcom.find("1 FILE media/4/.._odd_na_me%25.pdf"), std::string::npos) << gedcom;
+    EXPECT_EQ(gedcom.find("\n1 _OBJS "), std::string::npos);
+    EXPECT_EQ(package.MediaEntries().size(), 4u);
+    EXPECT_TRUE(package.Refused().empty());
+    if (!Gedcom7GrammarFolder().empty()) {
+        Gedcom7Grammar grammar;
+        ASSERT_TRUE(grammar.Load(Gedcom7GrammarFolder()));
+        const std::vector<std::string> faults = grammar.Check(gedcom);
+        EXPECT_TRUE(faults.empty()) << faults.front();
+    }
+
+    Files back;
+    std::string log;
+    ASSERT_EQ(ImportInto(back, path, &log), kImportDone);
+    EXPECT_TRUE(back.prompts.told.empty());
+    EXPECT_EQ(log.find("** "), std::string::npos) << log;
+    ASSERT_EQ(back.tree.RecordCount(), source.tree.RecordCount());
+    const Person *readJohn = back.tree.FindPerson(john->code.number);
+    const Family *readFamily = back.tree.FindFamily(family->code.number);
+    ASSERT_TRUE(readJohn && readFamily);
+    ObjectListData expected = johnList;
+    expected.objects[2].bytes = linkedBytes;
+    ExpectSameObjects(Open(back, *readJohn), expected);
+    familyList.objects[0].fileName = ".._odd_na_me%.pdf";
+    ExpectSameObjects(Open(back, *readFamily), familyList);
+    EXPECT_FALSE(back.tree.FindPerson(mary->code.number)->hasObjects);
+    EXPECT_FALSE(back.tree.FindPerson(3)->hasObjects);
+    EXPECT_EQ(back.tree.FindPerson(3)->firstNames, "Tom");
+}
+
+// A linked file that cannot be read is left out and named; the rest is written.
+TEST_F(ObjectsExchange, AnUnreadableLinkedFileIsLeftOutOfThePackageAndTold) {
+    const std::string path = TempPath("unread.gdz");
+    const PackageExport written = ExportPackage(source, path);
+    ASSERT_EQ(written.result, 1);
+    ASSERT_EQ(written.told.size(), 1u);
+    EXPECT_NE(written.told[0].find("/srv/scans/census 1881.pdf"), std::string::npos);
+    Files back;
+    std::string log;
+    ASSERT_EQ(ImportInto(back, path, &log), kImportDone);
+    ObjectListData expected = johnList;
+    expected.objects.pop_back();
+    ExpectSameObjects(Open(back, *back.tree.FindPerson(john->code.number)), expected);
+}
+
+// A package that cannot be written leaves nothing behind and says so; a .gdz
+// name with 5.5.1 is refused before anything is written.
+TEST_F(ObjectsExchange, APackageThatCannotBeWrittenLeavesNothing) {
+    struct Case {
+        const char *name;
+        bool folder, gedcom7;
+    } cases[] = {{"folder.gdz", true, true}, {"missing/sub/x.gdz", false, true}, {"old.gdz", false, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = TempPath(c.name);
+        if (c.folder) std::filesystem::create_directories(path);
+        const std::string folder = FolderOf(path);
+        const auto before = std::filesystem::exists(folder)
+                                ? std::distance(std::filesystem::directory_iterator(folder), {})
+                                : 0;
+        const PackageExport written = ExportPackage(source, path, c.gedcom7);
+        EXPECT_EQ(written.result, 0);
+        ASSERT_EQ(written.told.size(), 1u);
+        EXPECT_NE(written.told[0].find(c.gedcom7 ? "Write error" : "GEDCOM 7.0"), std::string::npos);
+        EXPECT_EQ(std::filesystem::is_directory(path), c.folder);
+        if (!c.folder) EXPECT_FALSE(std::filesystem::exists(path));
+        if (std::filesystem::exists(folder))
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), before);
+    }
 }
 
 }  // namespace

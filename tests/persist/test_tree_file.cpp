@@ -311,6 +311,23 @@ protected:
     ModelContext context = EnglishContext();
 };
 
+// A .GED name or a GEDZIP package name asks for the export, a tree name
+// for the tree alone.
+TEST_F(TreeFilesFlow, TheNameSaysWhetherAGedcomExportFollows) {
+    FillSampleTree(tree, context);
+    const struct {
+        const char *name;
+        bool saved, exportGedcom;
+    } cases[] = {{"family.tre", true, false}, {"family.ged", false, true},
+                 {"family.GDZ", false, true}, {"family.gdz.txt", false, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        bool exportGedcom = !c.exportGedcom;
+        EXPECT_EQ(files.SaveTreeTo(folder / c.name, &exportGedcom), c.saved);
+        EXPECT_EQ(exportGedcom, c.exportGedcom);
+    }
+}
+
 TEST_F(TreeFilesFlow, SaveAsThenSaveThenOpen) {
     FillSampleTree(tree, context);
     tree.isChanged = true;
