@@ -311,7 +311,7 @@ void GedcomImporter::ImportEvent(Event &event, const GedcomNode &node, ReportLab
         } else if (TagIs(child.tag, "PLAC")) {
             if (event.place.empty()) event.place = FieldText("Place", child.value);
             UnusedBelowLine(child);
-        } else {
+        } else if (!TagIs(child.tag, "AGE") || !ExtraLineInNotes(child, labels_->Get(label) + ", age")) {
             Unused(child);
         }
     }
@@ -376,7 +376,7 @@ void GedcomImporter::FurtherEvent(const GedcomNode &node, ReportLabel label) {
     }
 }
 
-std::string GedcomImporter::NoteText(const GedcomNode &node) {
+std::string GedcomImporter::NoteText(const GedcomNode &node, bool tellOthers) {
     std::string text = node.value;
     // Whole: the notes say what they cannot hold.
     for (const GedcomNode &child : node.children) {
@@ -386,7 +386,7 @@ std::string GedcomImporter::NoteText(const GedcomNode &node) {
             text += child.value;
         } else if (TagIs(child.tag, "CONC")) {
             text += child.value;  // continues the line it follows
-        } else {
+        } else if (tellOthers) {
             Unused(child);
         }
     }
@@ -396,7 +396,10 @@ std::string GedcomImporter::NoteText(const GedcomNode &node) {
 void GedcomImporter::ImportNote(TreeRecord &record, const GedcomNode &node) {
     const std::string pointer = NotePointer(node.value);
     if (pointer.empty()) {
-        AppendNotes(record, NoteText(node));
+        // The note first: what stands below it may follow it in the notes.
+        AppendNotes(record, NoteText(node, false));
+        for (const GedcomNode &child : node.children)
+            if (!TagIs(child.tag, "CONT") && !TagIs(child.tag, "CONC")) Unused(child);
         return;
     }
     for (const GedcomNode &child : node.children) Unused(child);

@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cstring>
 
 namespace {
 
@@ -71,7 +72,52 @@ void JoinContinuations(GedcomNode &node) {
 
 }  // namespace
 
+namespace {
+
+// Lines of the seventh form and others the model has no field for; with the
+// option they are kept in the record's notes like other extra data.
+const char *NotesLabel(const std::string &tag) {
+    static const struct {
+        const char *tag, *label;
+    } kLabels[] = {
+        {"AGE", "Age"},         {"EXID", "External identifier"}, {"UID", "Unique identifier"},
+        {"LANG", "Language"},   {"TRAN", "Translation"},         {"CREA", "Created"},
+        {"SDATE", "Sort date"}, {"NO", "Did not happen"},        {"RESN", "Restriction"},
+    };
+    // Whole tags only: "NO" is no NOTE.
+    for (const auto &l : kLabels)
+        if (tag.size() == std::strlen(l.tag) && TagIs(tag, l.tag)) return l.label;
+    return nullptr;
+}
+
+// The sub-lines of a line kept in the notes, each named by its tag.
+void AppendSubLines(std::string &text, const GedcomNode &node) {
+    for (const GedcomNode &sub : node.children) {
+        const char *label = NotesLabel(sub.tag);
+        if (!label) label = TagIs(sub.tag, "TYPE") ? "Type" : TagIs(sub.tag, "DATE") ? "Date" : nullptr;
+        text += "  " + (label ? std::string(label) : sub.tag);
+        const std::string value = OneLineText(sub.value);
+        if (!value.empty()) text += ": " + value;
+        AppendSubLines(text, sub);
+    }
+}
+
+}  // namespace
+
+bool GedcomImporter::ExtraLineInNotes(const GedcomNode &line, std::string_view label) {
+    if (!options_.storeExtraDataInNotes || !current_) return false;
+    std::string text(label);
+    const std::string value = OneLineText(line.value);
+    if (!value.empty()) text += ": " + value;
+    AppendSubLines(text, line);
+    AppendNotes(*current_, text);
+    // Listed on request when kept in the notes, as other extra data.
+    if (options_.listExtraDataInLog) log_.RecordMessage(text);
+    return true;
+}
+
 void GedcomImporter::Unused(const GedcomNode &child) {
+    if (const char *label = NotesLabel(child.tag); label && ExtraLineInNotes(child, label)) return;
     // The value and every line below go with it, so the log names what was lost.
     std::string line = "** SubTag " + child.tag + " unused";
     const std::string value = LoggedValue(child);

@@ -145,6 +145,9 @@ private:
     void FamilyLinkDetails(Person &person, const GedcomNode &link, const XrefEntry *family);
     bool AllotCode(RecordCode &counter, bool isPerson, const std::string &xref, std::uint16_t &number);
     void Unused(const GedcomNode &child);
+    // With the option, a line the model cannot hold and its sub-lines go to
+    // the current record's notes under the label; false when not kept there.
+    bool ExtraLineInNotes(const GedcomNode &line, std::string_view label);
     void UnusedBelow(const GedcomNode &node, int depth);
     static std::string LoggedValue(const GedcomNode &node);
     // The sub-lines of a line whose own value was used.
@@ -158,7 +161,8 @@ private:
     void FurtherEvent(const GedcomNode &node, ReportLabel label);
     // Codes a date value; false with the library's message when it cannot.
     bool CodeDate(std::string_view value, DateValue &date, std::string &message);
-    std::string NoteText(const GedcomNode &node);
+    // tellOthers: the lines below other than CONT and CONC are reported here.
+    std::string NoteText(const GedcomNode &node, bool tellOthers = true);
     // A text for a field of the model: of one line, cut to what the field
     // holds; a cut logged, the whole kept in the notes with the option.
     std::string FieldText(std::string_view label, std::string_view value);

@@ -491,4 +491,62 @@ TEST(ImportGedcom7, RecordsPointersNotesAndValuesOfTheSeventhForm) {
     }
 }
 
+// What the model has no field for: in the notes with the option (listed in
+// the log only on request, as other extra data), named in the log without.
+TEST(ImportGedcom7, LinesTheModelCannotHoldGoToTheNotesWithTheOption) {
+    struct Case {
+        const char *name;
+        std::string text;
+        const char *notes;   // the person's notes with the option
+        const char *logged;  // what the log names without it
+        const char *plainNotes = "";  // the notes without the option
+    };
+    const Case cases[] = {
+        {"age at an event", Gedcom7({"0 @I1@ INDI", "1 DEAT", "2 DATE 1900", "2 AGE 80y"}), "Died, age: 80y",
+         "** SubTag AGE unused: 80y\r\n"},
+        {"external identifier with its type", Gedcom7({"0 @I1@ INDI", "1 EXID 42", "2 TYPE http://x"}),
+         "External identifier: 42  Type: http://x", "** SubTag EXID unused: 42\r\n   +1 TYPE http://x\r\n"},
+        {"unique identifier", Gedcom7({"0 @I1@ INDI", "1 UID 1234-5678"}), "Unique identifier: 1234-5678",
+         "** SubTag UID unused: 1234-5678\r\n"},
+        {"language of a note", Gedcom7({"0 @I1@ INDI", "1 NOTE Hello", "2 LANG en"}), "Hello\r\nLanguage: en",
+         "** SubTag LANG unused: en\r\n", "Hello"},
+        {"translation of a name", Gedcom7({"0 @I1@ INDI", "1 NAME John /Miller/", "2 TRAN Johann /Müller/", "3 LANG de"}),
+         "Translation: Johann /M\xFCller/  Language: de", "** SubTag TRAN unused: Johann /M\xFCller/\r\n   +1 LANG de\r\n"},
+        {"in a family", Gedcom7({"0 @F1@ FAM", "1 UID abc", "1 MARR", "2 DATE 1900", "2 AGE 30y"}),
+         "Unique identifier: abc\r\nMarried, age: 30y", "** SubTag UID unused: abc\r\n"},
+    };
+    auto notes = [](const FamilyTree &t) {
+        std::string out;
+        t.ForEach([&](const TreeRecord &r) { out += r.notes; });
+        return out;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FamilyTree without, with, listed;
+        const Imported plain = ImportText(c.text, without);
+        EXPECT_EQ(notes(without), c.plainNotes);
+        EXPECT_TRUE(Contains(plain.log, c.logged)) << plain.log;
+
+        const Imported kept = ImportText(c.text, with, WithNotes());
+        EXPECT_EQ(notes(with), c.notes);
+        EXPECT_FALSE(Contains(kept.log, "unused")) << kept.log;
+
+        ImportOptions listing = WithNotes();
+        listing.listExtraDataInLog = true;
+        const Imported list = ImportText(c.text, listed, listing);
+        EXPECT_EQ(notes(listed), c.notes);
+        const std::string last = std::string(c.notes).substr(std::string(c.notes).rfind('\n') + 1);
+        EXPECT_TRUE(Contains(list.log, "\r\n" + last + "\r\n")) << list.log;
+        EXPECT_EQ(with.CheckInvariants(), "");
+    }
+    // The header belongs to no record: its lines are logged with the option too.
+    FamilyTree tree;
+    const Imported head = ImportText(
+        "0 HEAD\n1 GEDC\n2 VERS 7.0\n1 SCHMA\n2 TAG _X http://x\n1 LANG en\n0 @I1@ INDI\n0 TRLR\n", tree,
+        WithNotes());
+    EXPECT_TRUE(Contains(head.log, "** SubTag SCHMA unused\r\n   +1 TAG _X http://x\r\n** SubTag LANG unused: en\r\n"))
+        << head.log;
+    EXPECT_EQ(Only(tree)->notes, "");
+}
+
 }  // namespace
