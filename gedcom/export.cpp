@@ -237,19 +237,7 @@ void Exporter::WriteFamily(const Family &family) {
     const std::string n = Number(family.code.number);
     out_.Line("0 @F" + n + "@ FAM", true);
     out_.Line("1 REFN F" + n);
-    auto point = [](const char *tag, const CanvasPoint &p) {
-        return std::string("1 ") + tag + " " + Number(p.x) + " " + Number(p.y);
-    };
-    if (family.father && family.father->exportMark) {
-        out_.Line("1 HUSB @I" + Number(family.father->code.number) + "@", true);
-        if (o_.exportProgramData && family.fatherPoint) out_.Line(point("_FBLOB", *family.fatherPoint));
-    }
-    if (family.mother && family.mother->exportMark) {
-        out_.Line("1 WIFE @I" + Number(family.mother->code.number) + "@", true);
-        if (o_.exportProgramData && family.motherPoint) out_.Line(point("_MBLOB", *family.motherPoint));
-    }
-    for (const Person *child : family.children)
-        if (child->exportMark) out_.Line("1 CHIL @I" + Number(child->code.number) + "@", true);
+    WriteFamilyMembers(out_, family, o_.exportProgramData);
     EventLines("MARR", family.marriage);
     EventLines("DIV Y", family.divorce);
     if (o_.exportProgramData) {

@@ -2,6 +2,7 @@
 
 #include "gedcom/gedcom_import.h"
 #include "model/progress.h"
+#include "model/records.h"
 #include "model/user_prompts.h"
 #include "model/windows1252.h"
 #include "persist/safe_save.h"
@@ -136,4 +137,21 @@ bool GedcomLineWriter::Close() {
     }
     file_.reset();  // abandons a volume that was not committed
     return flushed;
+}
+
+void WriteFamilyMembers(GedcomLineWriter &out, const Family &family, bool programData) {
+    auto number = [](long n) { return std::to_string(n); };
+    auto point = [&](const char *tag, const CanvasPoint &p) {
+        return std::string("1 ") + tag + " " + number(p.x) + " " + number(p.y);
+    };
+    if (family.father && family.father->exportMark) {
+        out.Line("1 HUSB @I" + number(family.father->code.number) + "@", true);
+        if (programData && family.fatherPoint) out.Line(point("_FBLOB", *family.fatherPoint));
+    }
+    if (family.mother && family.mother->exportMark) {
+        out.Line("1 WIFE @I" + number(family.mother->code.number) + "@", true);
+        if (programData && family.motherPoint) out.Line(point("_MBLOB", *family.motherPoint));
+    }
+    for (const Person *child : family.children)
+        if (child->exportMark) out.Line("1 CHIL @I" + number(child->code.number) + "@", true);
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+class Family;
 class Progress;
 class SafeSave;
 class UserPrompts;
@@ -64,3 +65,7 @@ private:
     bool wholeLines_ = false;
     std::string *memory_ = nullptr;
 };
+
+// A family's lines to its exported members, with the canvas points of the
+// links when program data goes along; the same in every GEDCOM version.
+void WriteFamilyMembers(GedcomLineWriter &out, const Family &family, bool programData);
