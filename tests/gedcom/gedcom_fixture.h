@@ -72,6 +72,27 @@ inline Imported ImportText(const std::string &text, FamilyTree &tree,
     return out;
 }
 
+struct ReadBack {
+    int result = -1;
+    std::string log;
+};
+
+// Imports a written file back, with the options an export's round trip uses.
+inline ReadBack Import(const std::string &path, FamilyTree &tree) {
+    static const ModelContext context = TestContext();
+    ReadBack back;
+    GedcomImportRequest request;
+    request.path = path;
+    request.logText = &back.log;
+    request.context = &context;
+    request.options.displayHeaderAndSubmitter = false;
+    request.options.convertInvalidDates = true;
+    ScriptedPrompts prompts;
+    NoProgress progress;
+    back.result = ImportGedcom(request, tree, prompts, progress, nullptr);
+    return back;
+}
+
 // The log after its three lines of counts.
 inline std::string LogBody(const std::string &log) {
     std::size_t at = 0;

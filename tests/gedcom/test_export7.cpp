@@ -104,26 +104,6 @@ std::string Content(const FamilyTree &tree, bool as7 = false) {
     return s;
 }
 
-struct ReadBack {
-    int result = -1;
-    std::string log;
-};
-
-ReadBack Import(const std::string &path, FamilyTree &tree) {
-    static const ModelContext context = TestContext();
-    ReadBack back;
-    GedcomImportRequest request;
-    request.path = path;
-    request.logText = &back.log;
-    request.context = &context;
-    request.options.displayHeaderAndSubmitter = false;
-    request.options.convertInvalidDates = true;
-    ScriptedPrompts prompts;
-    NoProgress progress;
-    back.result = ImportGedcom(request, tree, prompts, progress, nullptr);
-    return back;
-}
-
 // A person and a family with each form the 7.0 file spells its own way.
 const char *const kForms[] = {
     "0 @I1@ INDI",  "1 NAME Ann /Lee/", "1 NAME Annie /Leigh/", "2 DATE 3 MAR 1890", "1 SEX M",

@@ -65,26 +65,6 @@ int CountLines(const std::string &text, const std::string &prefix) {
     return n;
 }
 
-struct ReadBack {
-    int result = -1;
-    std::string log;
-};
-
-ReadBack Import(const std::string &path, FamilyTree &tree) {
-    static const ModelContext context = TestContext();
-    ReadBack back;
-    GedcomImportRequest request;
-    request.path = path;
-    request.logText = &back.log;
-    request.context = &context;
-    request.options.displayHeaderAndSubmitter = false;
-    request.options.convertInvalidDates = true;
-    ScriptedPrompts prompts;
-    NoProgress progress;
-    back.result = ImportGedcom(request, tree, prompts, progress, nullptr);
-    return back;
-}
-
 std::string DateText(const DateValue *d) {
     if (!d) return "(none)";
     if (d->IsPhrase()) return std::string("phrase:") + d->Phrase;

@@ -345,9 +345,12 @@ TEST_F(ObjectsExchange, APackageThatCannotBeWrittenLeavesNothing) {
         ASSERT_EQ(written.told.size(), 1u);
         EXPECT_NE(written.told[0].find(c.gedcom7 ? "Write error" : "GEDCOM 7.0"), std::string::npos);
         EXPECT_EQ(std::filesystem::is_directory(path), c.folder);
-        if (!c.folder) EXPECT_FALSE(std::filesystem::exists(path));
-        if (std::filesystem::exists(folder))
+        if (!c.folder) {
+            EXPECT_FALSE(std::filesystem::exists(path));
+        }
+        if (std::filesystem::exists(folder)) {
             EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), before);
+        }
     }
 }
 
