@@ -187,7 +187,9 @@ TEST_F(CliFiles, DumpEscapesBytesOfObjectNamesThatAreNotUtf8) {
         SCOPED_TRACE(i);
         EXPECT_EQ(objects[i]["mimeType"], cases[i].mimeOut);
         EXPECT_EQ(objects[i]["fileName"], cases[i].fileOut);
-        if (cases[i].pathOut) EXPECT_EQ(objects[i]["path"], cases[i].pathOut);
+        if (cases[i].pathOut) {
+            EXPECT_EQ(objects[i]["path"], cases[i].pathOut);
+        }
     }
 }
 

@@ -224,7 +224,9 @@ TEST_P(WriteTarget, TheTargetIsWrittenThroughOrLeftAsItWas) {
     case Target::OwnPermissions:
         WriteText(out, kOld);
         // Run as root, the file of another user stays that user's.
-        if (::geteuid() == 0) ASSERT_EQ(::chown(out.c_str(), kOtherUser, kOtherUser), 0);
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::chown(out.c_str(), kOtherUser, kOtherUser), 0);
+        }
         fs::permissions(out, fs::perms(0604));
         break;
     case Target::SizeLimit:
@@ -270,7 +272,9 @@ TEST_P(WriteTarget, TheTargetIsWrittenThroughOrLeftAsItWas) {
         EXPECT_EQ(ModeOf(out) & 07777, 0604u);
         struct stat st {};
         ASSERT_EQ(::stat(out.c_str(), &st), 0);
-        if (::geteuid() == 0) EXPECT_EQ(st.st_uid, kOtherUser);
+        if (::geteuid() == 0) {
+            EXPECT_EQ(st.st_uid, kOtherUser);
+        }
         break;
     }
     default:

@@ -222,7 +222,9 @@ TEST(ChartPages, EmptyPagesAreLeftOut) {
     EXPECT_EQ(grid.rows, 3);
     // Every text still shows on a page printed.
     for (const ChartItem &item : items.Items())
-        if (item.IsText()) EXPECT_FALSE(PagesOfItem(item, grid, paper).empty()) << item.text;
+        if (item.IsText()) {
+            EXPECT_FALSE(PagesOfItem(item, grid, paper).empty()) << item.text;
+        }
 }
 
 TEST(ChartPages, PagesWideReadsWholeNumbersInRange) {
@@ -236,7 +238,9 @@ TEST(ChartPages, PagesWideReadsWholeNumbersInRange) {
     for (const auto &c : cases) {
         int pages = -1;
         EXPECT_EQ(ReadPagesWide(c.text, pages), c.ok) << c.text;
-        if (c.ok) EXPECT_EQ(pages, c.pages) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(pages, c.pages) << c.text;
+        }
     }
 }
 

@@ -9,12 +9,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QByteArray Join(std::initializer_list<const char *> lines) {
-    QByteArray text;
-    for (const char *line : lines) text += QByteArray(line) + "\r\n";
-    return text;
-}
-
 template <std::size_t N> QByteArray Join(const char *const (&lines)[N]) {
     QByteArray text;
     for (const char *line : lines) text += QByteArray(line) + "\r\n";
