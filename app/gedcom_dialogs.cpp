@@ -44,11 +44,11 @@ QDialogButtonBox *StandardButtons(QDialog *dialog, int helpContext) {
 
 // Multi-line fields hold CR LF paragraph ends, as the export writes them.
 QString FromStored(const std::string &text) {
-    return FromWindows1252(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    return FromCore(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
 }
 std::string ToStored(const QString &text) {
     QString copy = text;
-    return ToWindows1252(copy.replace(u'\n', QStringLiteral("\r\n")));
+    return ToCore(copy.replace(u'\n', QStringLiteral("\r\n")));
 }
 
 // Keeps a multi-line edit within its stored length.
@@ -128,7 +128,7 @@ GedcomInfoDialog::GedcomInfoDialog(QWidget *parent, const QString &caption, cons
 void ImportPrompts::Tell(std::string_view text, std::string_view caption, PromptIcon icon) {
     if (icon == PromptIcon::Information &&
         (caption == "GEDCOM File Header" || caption == "GEDCOM File Submitter")) {
-        GedcomInfoDialog info(parent_, FromWindows1252(caption), FromWindows1252(text));
+        GedcomInfoDialog info(parent_, FromCore(caption), FromCore(text));
         RunModal(info);
         return;
     }
@@ -206,9 +206,9 @@ ExportGedcomDialog::ExportGedcomDialog(QWidget *parent, GedcomExportBlock &block
     };
     showVersion();
     connect(version_, &QComboBox::currentIndexChanged, this, showVersion);
-    name_->setText(FromWindows1252(block.submitterName.Get()));
+    name_->setText(FromCore(block.submitterName.Get()));
     address_->setPlainText(FromStored(block.address.Get()));
-    phone_->setText(FromWindows1252(block.phone.Get()));
+    phone_->setText(FromCore(block.phone.Get()));
     // The comments belong to one export only.
     comments_->clear();
     objects_->setEnabled(programData_->isChecked());
@@ -225,9 +225,9 @@ void ExportGedcomDialog::accept() {
     gedcom7_ = version_->currentIndex() == 1;
     // The choice for 5.5.1 stays as it was when 7.0 forced UTF-8.
     if (!gedcom7_) writeUtf8_ = utf8_->isChecked();
-    block_.submitterName.Set(ToWindows1252(name_->text()));
+    block_.submitterName.Set(ToCore(name_->text()));
     block_.address.Set(ToStored(address_->toPlainText()));
-    block_.phone.Set(ToWindows1252(phone_->text()));
+    block_.phone.Set(ToCore(phone_->text()));
     block_.comments.Set(ToStored(comments_->toPlainText()));
     QDialog::accept();
 }

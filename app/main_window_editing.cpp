@@ -89,7 +89,7 @@ void MainWindow::NotesCommand(int kind) {
         record->IsPerson()
             ? PersonText(*static_cast<Person *>(record), TextOmitEvent, kTextMax, app_.model)
             : FamilyText(*static_cast<Family *>(record), TextOmitEvent, kTextMax, app_.model);
-    if (EditNotes(this, record->notes, QStringLiteral("NOTES - ") + FromWindows1252(text)) ==
+    if (EditNotes(this, record->notes, QStringLiteral("NOTES - ") + FromCore(text)) ==
         QDialog::Accepted)
         app_.tree.isChanged = true;
 }
@@ -107,7 +107,7 @@ void MainWindow::ObjectsCommand(int kind) {
         record->IsPerson()
             ? PersonText(*static_cast<Person *>(record), TextOmitEvent, kTextMax, app_.model)
             : FamilyText(*static_cast<Family *>(record), TextOmitEvent, kTextMax, app_.model);
-    EditObjectsOf(this, *record, QStringLiteral("OBJECTS - ") + FromWindows1252(text));
+    EditObjectsOf(this, *record, QStringLiteral("OBJECTS - ") + FromCore(text));
 }
 
 void MainWindow::EditObjectsOf(QWidget *owner, TreeRecord &record, const QString &title) {

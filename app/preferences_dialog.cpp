@@ -63,7 +63,7 @@ QHBoxLayout *MakeButtonRow(QDialog *dialog, int helpContext, QList<QPushButton *
 std::optional<char> OneCharacter(const QLineEdit *edit) {
     const QString text = edit->text();
     if (text.size() != 1) return std::nullopt;
-    const std::string bytes = ToWindows1252(text);
+    const std::string bytes = ToCore(text);
     return bytes.size() == 1 ? std::optional<char>(bytes[0]) : std::nullopt;
 }
 
@@ -92,7 +92,7 @@ PreferencesDialog::PreferencesDialog(QWidget *parent, ProgramOptions &options,
     general->addLayout(aliasRow, 0, 0, 1, 2);
     general->addWidget(checks_[1], 1, 0, 1, 2);
     general->addWidget(checks_[2], 2, 0, 1, 2);
-    percent_ = MakeEdit(this, 118, 3, FromWindows1252(prefs.displayTextPercent.Get()));
+    percent_ = MakeEdit(this, 118, 3, FromCore(prefs.displayTextPercent.Get()));
     percent_->setFixedWidth(percent_->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
     auto *percentRow = new QHBoxLayout;
     percentRow->addWidget(MakeLabel(this, QStringLiteral("Display te&xt to"), percent_));
@@ -106,8 +106,8 @@ PreferencesDialog::PreferencesDialog(QWidget *parent, ProgramOptions &options,
     const FixedText<21> *names[2] = {&prefs.userField1Name, &prefs.userField2Name};
     const FixedText<5> *tags[2] = {&prefs.userField1Tag, &prefs.userField2Tag};
     for (int i = 0; i < 2; ++i) {
-        userNames_[i] = MakeEdit(this, 114 + i, 20, FromWindows1252(names[i]->Get()));
-        userTags_[i] = MakeEdit(this, 116 + i, 4, FromWindows1252(tags[i]->Get()));
+        userNames_[i] = MakeEdit(this, 114 + i, 20, FromCore(names[i]->Get()));
+        userTags_[i] = MakeEdit(this, 116 + i, 4, FromCore(tags[i]->Get()));
         userTags_[i]->setFixedWidth(userTags_[i]->fontMetrics().horizontalAdvance(QStringLiteral("MMMMM")) + 12);
         userGrid->addWidget(MakeLabel(this, i == 0 ? QStringLiteral("&1") : QStringLiteral("&2"), userNames_[i]), i, 0);
         userGrid->addWidget(userNames_[i], i, 1);
@@ -139,7 +139,7 @@ PreferencesDialog::PreferencesDialog(QWidget *parent, ProgramOptions &options,
         format.combo->setFont(comboFont);
         format.combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         format.separator = MakeEdit(this, rows[r].separatorId, 1,
-                                    FromWindows1252(std::string(1, rows[r].current.Separator)));
+                                    FromCore(std::string(1, rows[r].current.Separator)));
         format.separator->setFixedWidth(format.separator->fontMetrics().horizontalAdvance(QStringLiteral("MM")) + 12);
         format.sample = new QLabel(this);
         format.sample->setObjectName(QStringLiteral("static%1").arg(rows[r].sampleId));
@@ -179,7 +179,7 @@ void PreferencesDialog::FillCombo(Format &format) {
         const DateFormat value{uint8_t(i), *separator};
         char text[QL_DATE_STRING_SIZE] = {};
         GETDATEFORMATSTR(text, &value);
-        format.combo->addItem(FromWindows1252(text));
+        format.combo->addItem(FromCore(text));
     }
     format.combo->setCurrentIndex(selected >= 0 ? selected : 1);
 }
@@ -197,7 +197,7 @@ void PreferencesDialog::DrawSample(const Format &format) {
     const DateFormat value{uint8_t(format.combo->currentIndex()), *separator};
     char text[QL_DATE_STRING_SIZE] = {};
     GETDATESTR(&sample, text, &value, 0, kDateTextMax, months_, days_);
-    format.sample->setText(FromWindows1252(text));
+    format.sample->setText(FromCore(text));
 }
 
 void PreferencesDialog::SeparatorEdited(Format &format) {
@@ -238,11 +238,11 @@ void PreferencesDialog::accept() {
     prefs.wifeAliasOnMarriage = checks_[0]->isChecked() ? 1 : 0;
     prefs.displayLargeObjects = checks_[1]->isChecked() ? 1 : 0;
     prefs.sortChildrenMarriages = checks_[2]->isChecked() ? 1 : 0;
-    prefs.displayTextPercent.Set(ToWindows1252(percent_->text()));
-    prefs.userField1Name.Set(ToWindows1252(userNames_[0]->text()));
-    prefs.userField2Name.Set(ToWindows1252(userNames_[1]->text()));
-    prefs.userField1Tag.Set(ToWindows1252(userTags_[0]->text()));
-    prefs.userField2Tag.Set(ToWindows1252(userTags_[1]->text()));
+    prefs.displayTextPercent.Set(ToCore(percent_->text()));
+    prefs.userField1Name.Set(ToCore(userNames_[0]->text()));
+    prefs.userField2Name.Set(ToCore(userNames_[1]->text()));
+    prefs.userField1Tag.Set(ToCore(userTags_[0]->text()));
+    prefs.userField2Tag.Set(ToCore(userTags_[1]->text()));
     QDialog::accept();
 }
 

@@ -31,7 +31,7 @@ bool TextViewer::ShowFile(const QString &path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return false;
     const QByteArray bytes = file.readAll();
-    QString text = FromWindows1252(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    QString text = FromCore(std::string_view(bytes.constData(), std::size_t(bytes.size())));
     text_->setPlainText(text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     setWindowTitle(QFileInfo(path).fileName());
     show();

@@ -141,7 +141,7 @@ void StatusBar::Start(std::int64_t total, std::string_view text) {
     total_ = total;
     cancelRequested_ = false;
     progressActive_ = true;
-    ShowStatusText(FromWindows1252(text), false);
+    ShowStatusText(FromCore(text), false);
     cancel_->setEnabled(true);
     qApp->installEventFilter(this);
     if (mainWindow_) {
@@ -193,7 +193,7 @@ bool StatusBar::eventFilter(QObject *watched, QEvent *event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void StatusBar::ShowStatusText(std::string_view text) { ShowStatusText(FromWindows1252(text), true); }
+void StatusBar::ShowStatusText(std::string_view text) { ShowStatusText(FromCore(text), true); }
 
 void StatusBar::ShowStatusText(const QString &text, bool timed) {
     clearTimer_->stop();

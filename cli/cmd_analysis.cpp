@@ -11,7 +11,7 @@
 #include "analysis/text_search.h"
 #include "model/family_tree.h"
 #include "model/records.h"
-#include "model/windows1252.h"
+#include "model/unicode_text.h"
 #include "persist/options_file.h"
 
 #include <charconv>
@@ -44,7 +44,7 @@ int Fail(const std::string &message) {
     return 1;
 }
 
-void PrintLine(const std::string &line) { std::cout << Windows1252ToUtf8(line) << '\n'; }
+void PrintLine(const std::string &line) { std::cout << line << '\n'; }
 
 int PrintResults(const ResultLines &list, bool full, ResultsMode mode) {
     if (list.lines.empty()) PrintLine(EmptyResultsText(mode));
@@ -129,7 +129,7 @@ int RunSearch(int argc, char **argv) {
             options.*(found->flag) = 1;
         }
     }
-    const std::string pattern = Utf8ToWindows1252(text);
+    const std::string pattern = ValidUtf8(text);
     if (pattern.empty()) return Fail(kNoSearchText);
     options.searchText.Set(pattern);
 
@@ -229,7 +229,7 @@ int RunOnThisDay(int argc, char **argv) {
     FamilyTree tree;
     if (!LoadTreeFile(argv[1], tree)) return 1;
     const ModelContext context = AnalysisContext();
-    const auto day = ParseOnThisDayDay(Utf8ToWindows1252(argv[2]), month, context);
+    const auto day = ParseOnThisDayDay(ValidUtf8(argv[2]), month, context);
     if (!day) return Fail(InvalidDayMessage(month, context));
     for (const std::string &line : OnThisDay(tree, *day, month, context)) PrintLine(line);
     return 0;

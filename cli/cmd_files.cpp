@@ -10,7 +10,7 @@
 #include "model/record_text.h"
 #include "model/records.h"
 #include "model/scratch_objects_file.h"
-#include "model/windows1252.h"
+#include "model/unicode_text.h"
 #include "objects/attached_object.h"
 #include "objects/record_objects.h"
 #include "persist/byte_io.h"
@@ -31,7 +31,7 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-std::string Utf8(const std::string &text) { return Windows1252ToUtf8(text); }
+std::string Utf8(const std::string &text) { return text; }
 
 // How long the UTF-8 sequence at i is, 0 when the bytes there are no valid
 // UTF-8 (a stray continuation byte, an overlong form, a surrogate, beyond U+10FFFF).

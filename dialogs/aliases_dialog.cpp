@@ -32,7 +32,7 @@ public:
         : QDialog(owner), context_(context), person_(person) {
         setObjectName(QStringLiteral("dialog906"));
         setWindowTitle(QStringLiteral("ALIASES : ") +
-                       FromWindows1252(PersonText(person, TextOmitEvent, kTextMax, context.model)));
+                       FromCore(PersonText(person, TextOmitEvent, kTextMax, context.model)));
         auto *grid = new QGridLayout;
         surname_ = MakeLineEdit(183, 59);
         firstNames_ = MakeLineEdit(184, 59);
@@ -103,7 +103,7 @@ private:
         const QSignalBlocker block(list_);
         list_->clear();
         for (const auto &alias : person_.aliases)
-            list_->addItem(FromWindows1252(AliasText(*alias, TextStandard, kTextMax, context_.model)));
+            list_->addItem(FromCore(AliasText(*alias, TextStandard, kTextMax, context_.model)));
         list_->setCurrentRow(-1);
         SelectionChanged();
     }
@@ -120,9 +120,9 @@ private:
     }
 
     void Add() {
-        const std::string surname = ToWindows1252(surname_->text());
-        const std::string firstNames = ToWindows1252(firstNames_->text());
-        const std::string dateText = ToWindows1252(date_->text());
+        const std::string surname = ToCore(surname_->text());
+        const std::string firstNames = ToCore(firstNames_->text());
+        const std::string dateText = ToCore(date_->text());
         if (surname.empty() && firstNames.empty()) {
             MessageBox(this, QStringLiteral("There must be an entry for Surname or Firstnames."),
                        QStringLiteral("Alias"), PromptIcon::Exclamation, PromptButtons::Ok, PromptAnswer::Ok);
@@ -135,7 +135,7 @@ private:
             const DateSettings &dates = context_.model.dates;
             std::string message;
             if (!TextToDateValue(date, dateText, dates.dateInputFormat, message, false, dates)) {
-                MessageBox(this, FromWindows1252(message), QStringLiteral("Date entry error"),
+                MessageBox(this, FromCore(message), QStringLiteral("Date entry error"),
                            PromptIcon::Exclamation, PromptButtons::Ok, PromptAnswer::Ok);
                 date_->setFocus();
                 date_->selectAll();
@@ -155,9 +155,9 @@ private:
         if (sel < 0) return;
         const Alias *alias = person_.AliasAt(std::size_t(sel));
         const DateSettings &dates = context_.model.dates;
-        surname_->setText(FromWindows1252(alias->surname));
-        firstNames_->setText(FromWindows1252(alias->firstNames));
-        date_->setText(FromWindows1252(
+        surname_->setText(FromCore(alias->surname));
+        firstNames_->setText(FromCore(alias->firstNames));
+        date_->setText(FromCore(
             DateValueToText(alias->dateOfChange.get(), dates.dateInputFormat, true, 19, dates)));
         person_.RemoveAliasAt(std::size_t(sel));
         Fill();
@@ -234,7 +234,7 @@ private:
         if (number_ == 0) {
             shown_->setText(QStringLiteral("<None selected>"));
         } else if (const Family *family = context_.tree.FindFamily(number_)) {
-            shown_->setText(FromWindows1252(FamilyText(*family, TextOmitEvent, kTextMax, context_.model)));
+            shown_->setText(FromCore(FamilyText(*family, TextOmitEvent, kTextMax, context_.model)));
         } else {
             shown_->setText(QStringLiteral("<Code no longer exists>"));
         }

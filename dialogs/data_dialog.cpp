@@ -61,12 +61,12 @@ void DataDialog::RememberCode(const TreeRecord *record) {
 }
 
 bool DataDialog::ReadEvent(Event &event, QLineEdit *date, QLineEdit *place) {
-    const std::string text = ToWindows1252(date->text());
+    const std::string text = ToCore(date->text());
     const DateSettings &dates = context_.model.dates;
     DateValue value;
     std::string message;
     if (!TextToDateValue(value, text, dates.dateInputFormat, message, false, dates)) {
-        MessageBox(this, FromWindows1252(message), QStringLiteral("Date entry error"),
+        MessageBox(this, FromCore(message), QStringLiteral("Date entry error"),
                    PromptIcon::Exclamation, PromptButtons::Ok, PromptAnswer::Ok);
         date->setFocus();
         date->selectAll();
@@ -74,15 +74,15 @@ bool DataDialog::ReadEvent(Event &event, QLineEdit *date, QLineEdit *place) {
     }
     const bool blank = std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
     event.SetDate(blank ? nullptr : &value);
-    event.place = ToWindows1252(place->text());
+    event.place = ToCore(place->text());
     return true;
 }
 
 void DataDialog::ShowEvent(const Event &event, QLineEdit *date, QLineEdit *place) const {
     const DateSettings &dates = context_.model.dates;
-    date->setText(FromWindows1252(
+    date->setText(FromCore(
         DateValueToText(event.date.get(), dates.dateInputFormat, true, kFieldLength, dates)));
-    place->setText(FromWindows1252(event.place));
+    place->setText(FromCore(event.place));
 }
 
 void DataDialog::AddDeleteOnOk(TreeRecord *record) { deleteOnOk_.push_back(Ref(record)); }
@@ -250,7 +250,7 @@ void DataDialog::ShowObjectsState(bool hasObjects) {
 
 void DataDialog::EditRecordObjects(TreeRecord &record, const std::string &text) {
     if (!context_.editObjects) return;
-    context_.editObjects(this, record, QStringLiteral("OBJECTS - ") + FromWindows1252(text));
+    context_.editObjects(this, record, QStringLiteral("OBJECTS - ") + FromCore(text));
     ShowObjectsState(record.hasObjects);
 }
 
@@ -272,7 +272,7 @@ int RunDataDialog(EditingContext &context, const QString &caption, const std::fu
     constexpr int kMaxDataDialogs = 6;
     if (context.ownCount >= kMaxDataDialogs) {
         context.prompts.Tell("You have opened the maximum number of Data Dialogs.",
-                             ToWindows1252(caption), PromptIcon::Exclamation);
+                             ToCore(caption), PromptIcon::Exclamation);
         return QDialog::Rejected;
     }
     ++context.ownCount;

@@ -99,7 +99,7 @@ FamilyDialog::~FamilyDialog() {
 
 void FamilyDialog::UpdateCaption() {
     setWindowTitle(QStringLiteral("FAMILY : ") +
-                   FromWindows1252(FamilyText(*family_, TextOmitEvent, kTextMax, context_.model)));
+                   FromCore(FamilyText(*family_, TextOmitEvent, kTextMax, context_.model)));
 }
 
 bool FamilyDialog::ReadFields() {
@@ -112,7 +112,7 @@ bool FamilyDialog::ReadFields() {
 void FamilyDialog::ShowParent(Role role) {
     const Person *parent = ParentOf(role);
     parents_[role]->setText(
-        parent ? FromWindows1252(PersonText(*parent, TextStandard, kTextMax, context_.model)) : QString());
+        parent ? FromCore(PersonText(*parent, TextStandard, kTextMax, context_.model)) : QString());
     FitReadOnlyLine(parents_[role]);
     parents_[role]->setCursorPosition(0);  // show the start of a long text
     const bool allowed = mode_ != (role == Father ? 4 : 5);
@@ -128,7 +128,7 @@ void FamilyDialog::FillChildren(const Person *select) {
     int row = -1;
     for (std::size_t i = 0; i < family_->children.size(); ++i) {
         const Person *child = family_->children[i];
-        children_->addItem(FromWindows1252(PersonText(*child, TextStandard, kTextMax, context_.model)));
+        children_->addItem(FromCore(PersonText(*child, TextStandard, kTextMax, context_.model)));
         if (child == select) row = int(i);
     }
     children_->setCurrentRow(row);
@@ -204,7 +204,7 @@ void FamilyDialog::IdentifyParent(Role role) {
                                                            : QStringLiteral("a partner");
             const QString made = role == Father ? QStringLiteral("male") : QStringLiteral("female");
             refuse(QStringLiteral("This person is %1 in family %2 and cannot be made %3.")
-                       .arg(held, FromWindows1252(CodeText(other->code, false)), made));
+                       .arg(held, FromCore(CodeText(other->code, false)), made));
             return;
         }
         const QString question =
@@ -346,7 +346,7 @@ void FamilyDialog::Objects() {
 
 void FamilyDialog::Notes() {
     const QString title = QStringLiteral("NOTES - ") +
-                          FromWindows1252(FamilyText(*family_, TextOmitEvent, kTextMax, context_.model));
+                          FromCore(FamilyText(*family_, TextOmitEvent, kTextMax, context_.model));
     if (EditNotes(this, family_->notes, title) == QDialog::Accepted) context_.tree.isChanged = true;
     ShowNotesState(!family_->notes.empty());
     // The parents are only shown here: typing starts at the marriage date.

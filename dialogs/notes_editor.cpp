@@ -50,7 +50,7 @@ void AddOkCancel(QDialog &dialog, QVBoxLayout *top) {
 
 // Notes hold CR LF line breaks; the edit works with LF alone.
 QString ToEditText(const std::string &notes) {
-    QString text = FromWindows1252(notes);
+    QString text = FromCore(notes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text;
@@ -60,7 +60,7 @@ std::string FromEditText(QString text) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return ToWindows1252(text);
+    return ToCore(text);
 }
 
 // The length the text has in the record, each line break counting two.

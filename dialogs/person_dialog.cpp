@@ -60,8 +60,8 @@ PersonDialog::PersonDialog(QWidget *owner, EditingContext &context, Person *pers
     user2_ = MakeEdit(106, kFieldLength);
     const std::string &name1 = context.model.userField1Name;
     const std::string &name2 = context.model.userField2Name;
-    auto *caption1 = MakeLabel(name1.empty() ? QStringLiteral("(user 1)") : FromWindows1252(name1), user1_);
-    auto *caption2 = MakeLabel(name2.empty() ? QStringLiteral("(user 2)") : FromWindows1252(name2), user2_);
+    auto *caption1 = MakeLabel(name1.empty() ? QStringLiteral("(user 1)") : FromCore(name1), user1_);
+    auto *caption2 = MakeLabel(name2.empty() ? QStringLiteral("(user 2)") : FromCore(name2), user2_);
     caption1->setObjectName(QStringLiteral("static107"));
     caption2->setObjectName(QStringLiteral("static108"));
     caption1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -111,13 +111,13 @@ PersonDialog::PersonDialog(QWidget *owner, EditingContext &context, Person *pers
     for (Family *family : backup_.marriages) RememberCode(family);
 
     UpdateCaption();
-    surname_->setText(FromWindows1252(person_->surname));
-    firstNames_->setText(FromWindows1252(person_->firstNames));
+    surname_->setText(FromCore(person_->surname));
+    firstNames_->setText(FromCore(person_->firstNames));
     for (int i = 0; i < 4; ++i) ShowEvent(*person_->EventAt(i + 1), dates_[i], places_[i]);
     male_->setChecked(person_->sex == 1);
     female_->setChecked(person_->sex == 2);
-    user1_->setText(FromWindows1252(person_->userField1));
-    user2_->setText(FromWindows1252(person_->userField2));
+    user1_->setText(FromCore(person_->userField1));
+    user2_->setText(FromCore(person_->userField2));
     ShowParentFamily();
     FillMarriages(nullptr);
     ShowNotesState(!person_->notes.empty());
@@ -132,7 +132,7 @@ PersonDialog::~PersonDialog() {
 
 void PersonDialog::UpdateCaption() {
     setWindowTitle(QStringLiteral("PERSON : ") +
-                   FromWindows1252(PersonText(*person_, TextOmitEvent, kTextMax, context_.model)));
+                   FromCore(PersonText(*person_, TextOmitEvent, kTextMax, context_.model)));
 }
 
 bool PersonDialog::ReadFields() {
@@ -140,11 +140,11 @@ bool PersonDialog::ReadFields() {
     // into the record; OK tells the user while the radios still show it.
     const std::uint8_t sex = CheckedSex();
     if (sex != person_->sex) context_.tree.SetParentSex(person_, sex);
-    person_->SetNames(ToWindows1252(surname_->text()), ToWindows1252(firstNames_->text()));
+    person_->SetNames(ToCore(surname_->text()), ToCore(firstNames_->text()));
     for (int i = 0; i < 4; ++i)
         if (!ReadEvent(*person_->EventAt(i + 1), dates_[i], places_[i])) return false;
-    person_->SetUserField(1, ToWindows1252(user1_->text()));
-    person_->SetUserField(2, ToWindows1252(user2_->text()));
+    person_->SetUserField(1, ToCore(user1_->text()));
+    person_->SetUserField(2, ToCore(user2_->text()));
     UpdateCaption();
     return true;
 }
@@ -155,7 +155,7 @@ std::uint8_t PersonDialog::CheckedSex() const {
 
 void PersonDialog::ShowParentFamily() {
     parentFamily_->setText(person_->parentFamily
-                               ? FromWindows1252(FamilyText(*person_->parentFamily, TextStandard,
+                               ? FromCore(FamilyText(*person_->parentFamily, TextStandard,
                                                             kTextMax, context_.model))
                                : QString());
     FitReadOnlyLine(parentFamily_);
@@ -178,7 +178,7 @@ void PersonDialog::FillMarriages(const Family *select) {
     int row = -1;
     for (std::size_t i = 0; i < person_->marriages.size(); ++i) {
         const Family *family = person_->marriages[i];
-        marriages_->addItem(FromWindows1252(FamilyText(*family, TextStandard, kTextMax, context_.model)));
+        marriages_->addItem(FromCore(FamilyText(*family, TextStandard, kTextMax, context_.model)));
         if (family == select) row = int(i);
     }
     if (row >= 0) marriages_->setCurrentRow(row);
@@ -353,7 +353,7 @@ void PersonDialog::Objects() {
 
 void PersonDialog::Notes() {
     const QString title = QStringLiteral("NOTES - ") +
-                          FromWindows1252(PersonText(*person_, TextOmitEvent, kTextMax, context_.model));
+                          FromCore(PersonText(*person_, TextOmitEvent, kTextMax, context_.model));
     if (EditNotes(this, person_->notes, title) == QDialog::Accepted) context_.tree.isChanged = true;
     ShowNotesState(!person_->notes.empty());
 }
@@ -373,7 +373,7 @@ void PersonDialog::Ok() {
             tell(QStringLiteral("This person is the mother of a family and must be female."));
         else
             tell(QStringLiteral("Family %1 already has a %2.")
-                     .arg(FromWindows1252(CodeText(conflict->code, false)),
+                     .arg(FromCore(CodeText(conflict->code, false)),
                           CheckedSex() == 1 ? QStringLiteral("father") : QStringLiteral("mother")));
         return;
     }

@@ -63,16 +63,16 @@ int CompareNames(const std::string *a, const std::string *b) {
 
 QString EntryText(const SelectEntry &entry, const ModelContext &context) {
     if (entry.kind == FamilyKind)
-        return FromWindows1252(FamilyText(static_cast<const Family &>(*entry.record),
+        return FromCore(FamilyText(static_cast<const Family &>(*entry.record),
                                           TextSurnameFirst, kEntryTextMax, context));
     const auto &person = static_cast<const Person &>(*entry.record);
     if (!entry.alias)
-        return FromWindows1252(PersonText(person, TextSurnameFirst, kEntryTextMax, context));
+        return FromCore(PersonText(person, TextSurnameFirst, kEntryTextMax, context));
     std::string text = AliasText(*entry.alias, TextOmitEvent | TextSurnameFirst, kEntryTextMax, context);
     text += " (alias of ";
     text += PersonText(person, TextOmitEvent | TextSurnameFirst, kEntryTextMax, context);
     text += ")";
-    return FromWindows1252(text);
+    return FromCore(text);
 }
 
 // Reaching the list from the keyboard selects its current row (or the

@@ -75,13 +75,13 @@ PromptAnswer MessageBox(QWidget *parent, const QString &text, const QString &cap
 }
 
 void GuiPrompts::Tell(std::string_view text, std::string_view caption, PromptIcon icon) {
-    MessageBox(parent_, FromWindows1252(text), FromWindows1252(caption), icon, PromptButtons::Ok,
+    MessageBox(parent_, FromCore(text), FromCore(caption), icon, PromptButtons::Ok,
                PromptAnswer::Ok);
 }
 
 PromptAnswer GuiPrompts::Ask(std::string_view text, std::string_view caption,
                              PromptButtons buttons, PromptAnswer defaultButton) {
-    return MessageBox(parent_, FromWindows1252(text), FromWindows1252(caption),
+    return MessageBox(parent_, FromCore(text), FromCore(caption),
                       PromptIcon::Question, buttons, defaultButton);
 }
 

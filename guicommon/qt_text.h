@@ -1,5 +1,5 @@
-// The one pair of conversions between the core's Windows-1252 bytes and the
-// widgets' Unicode, and between file-system paths and QString.
+// The one pair of conversions between the core's UTF-8 texts and the
+// widgets' QString, and between file-system paths and QString.
 #pragma once
 
 #include <QString>
@@ -7,9 +7,8 @@
 #include <string>
 #include <string_view>
 
-QString FromWindows1252(std::string_view text);
-// A character Windows-1252 cannot hold becomes "*".
-std::string ToWindows1252(const QString &text);
+QString FromCore(std::string_view text);
+std::string ToCore(const QString &text);
 
 QString FromLocalPath(const std::string &path);
 std::string ToLocalPath(const QString &path);

@@ -1,5 +1,8 @@
-// Appending that stops at a caller's maximum, so long texts are cut, never overrun.
+// Appending that stops at a caller's maximum number of characters, so long
+// texts are cut, never overrun and never inside a character.
 #pragma once
+
+#include "model/unicode_text.h"
 
 #include <cstddef>
 #include <string>
@@ -10,23 +13,30 @@ public:
     explicit BoundedText(std::size_t max) : max_(max) {}
 
     BoundedText &Append(std::string_view s) {
-        if (text_.size() < max_) text_.append(s.substr(0, max_ - text_.size()));
+        if (chars_ >= max_) return *this;
+        const std::string_view taken = FirstChars(s, max_ - chars_);
+        text_.append(taken);
+        chars_ += CharCount(taken);
         return *this;
     }
     void DropLast() {
-        if (!text_.empty()) text_.pop_back();
+        if (text_.empty()) return;
+        DropLastChar(text_);
+        --chars_;
     }
     const std::string &Text() const { return text_; }
-    std::string Take() { return std::move(text_); }
+    std::string Take() {
+        chars_ = 0;
+        return std::move(text_);
+    }
 
 private:
     std::size_t max_;
+    std::size_t chars_ = 0;
     std::string text_;
 };
 
-// Stored texts carry a 16-bit length, so nothing longer can be kept.
+// Stored texts carry a 16-bit length in bytes, so nothing longer can be kept.
 inline constexpr std::size_t kMaxStoredText = 65535;
 
-inline std::string StoredText(std::string_view s) {
-    return std::string(s.substr(0, kMaxStoredText));
-}
+inline std::string StoredText(std::string_view s) { return std::string(FitBytes(s, kMaxStoredText)); }

@@ -1,5 +1,8 @@
 #include "model/ini_file.h"
 
+#include "model/unicode_text.h"
+#include "model/windows1252.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -40,6 +43,12 @@ void IniFile::Parse(std::string_view content) {
     entries_.clear();
     loaded_ = true;
     if (content.substr(0, 3) == "\xEF\xBB\xBF") content.remove_prefix(3);
+    // The file is UTF-8 when it reads as such; otherwise it is Windows-1252, as it always was.
+    std::string converted;
+    if (!IsValidUtf8(content)) {
+        converted = Windows1252ToUtf8(content);
+        content = converted;
+    }
     std::string section;
     bool inSection = false;
     while (!content.empty()) {
@@ -70,6 +79,6 @@ std::string IniFile::GetString(std::string_view section, std::string_view key,
                                std::string_view defaultValue, std::size_t maxLength) const {
     for (const Entry &e : entries_)
         if (SameNoCase(e.section, section) && SameNoCase(e.key, key))
-            return e.value.substr(0, maxLength);
-    return std::string(defaultValue.substr(0, maxLength));
+            return std::string(FirstChars(e.value, maxLength));
+    return std::string(FirstChars(defaultValue, maxLength));
 }

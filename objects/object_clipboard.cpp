@@ -41,7 +41,7 @@ bool OwnObject(const QMimeData *data, AttachedObject &object) {
 void DefaultDescription(AttachedObject &object) {
     if (object.description.empty())
         object.description =
-            ToWindows1252(ReadableClassName(QString::fromUtf8(object.mimeType))).substr(0, kDescriptionLength);
+            ToCore(ReadableClassName(QString::fromUtf8(object.mimeType))).substr(0, kDescriptionLength);
 }
 
 QStringList LocalFiles(const QMimeData *data) {

@@ -94,7 +94,7 @@ ObjectsDialog::ObjectsDialog(QWidget *owner, ObjectListData &list, const QString
     list105_->setObjectName(QStringLiteral("list105"));
     list105_->setItemDelegate(new EntryDelegate(list105_, [this](QPainter &p, const QRect &r, int row) {
         if (row < 0 || size_t(row) >= entries_.size()) return;
-        DrawObjectEntry(p, r, entries_[size_t(row)].picture, FromWindows1252(list_.objects[size_t(row)].description),
+        DrawObjectEntry(p, r, entries_[size_t(row)].picture, FromCore(list_.objects[size_t(row)].description),
                         displayLarge_);
     }));
     list105_->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -192,7 +192,7 @@ void ObjectsDialog::ShowSelected() {
         return;
     }
     const AttachedObject &object = list_.objects[size_t(i)];
-    edit106_->setText(FromWindows1252(object.description));
+    edit106_->setText(FromCore(object.description));
     QString what = object.IsLinked() ? QStringLiteral("This is a linked ") : QStringLiteral("This is an embedded ");
     QString text = what + Readable(object) + QStringLiteral(" object");
     if (object.IsLinked() && entries_[size_t(i)].picture.IsMissing()) text += QStringLiteral(" (file not found)");
@@ -216,7 +216,7 @@ void ObjectsDialog::ClearDisplay() {
 
 void ObjectsDialog::StoreDescription() {
     if (shown_ < 0 || size_t(shown_) >= list_.objects.size()) return;
-    std::string text = ToWindows1252(edit106_->text()).substr(0, kDescriptionLength);
+    std::string text = ToCore(edit106_->text()).substr(0, kDescriptionLength);
     AttachedObject &object = list_.objects[size_t(shown_)];
     if (text == object.description) return;
     object.description = text;
@@ -265,7 +265,7 @@ void ObjectsDialog::Insert() {
         }
     }
     object.printWithNotes = 1;
-    object.description = ToWindows1252(Readable(object));
+    object.description = ToCore(Readable(object));
     InsertObject(InsertionPlace(), std::move(object));
 }
 

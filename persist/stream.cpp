@@ -1,6 +1,8 @@
 #include "stream.h"
 
 #include "byte_io.h"
+#include "model/unicode_text.h"
+#include "model/windows1252.h"
 
 #include <cmath>
 #include <cstring>
@@ -74,9 +76,25 @@ bool StreamWriter::Flush() {
 }
 
 void StreamWriter::Text(std::string_view text) {
-    size_t n = text.size() > 0xFFFF ? 0xFFFF : text.size();
-    U16(uint16_t(n));
-    Bytes(text.data(), n);
+    if (encoding_ == TextEncoding::Utf8) {
+        const std::string_view fit = FitBytes(text, 0xFFFF);
+        U16(uint16_t(fit.size()));
+        Bytes(fit.data(), fit.size());
+        return;
+    }
+    bool plain = true;
+    for (char c : text) plain = plain && static_cast<unsigned char>(c) < 0x80;
+    if (plain) {
+        const size_t n = text.size() > 0xFFFF ? 0xFFFF : text.size();
+        U16(uint16_t(n));
+        Bytes(text.data(), n);
+        return;
+    }
+    std::string bytes = Utf8ToWindows1252(text);
+    if (!FitsWindows1252(text)) lostCharacters_ = true;
+    if (bytes.size() > 0xFFFF) bytes.resize(0xFFFF);
+    U16(uint16_t(bytes.size()));
+    Bytes(bytes.data(), bytes.size());
 }
 
 void StreamWriter::Header(const CollectionHeader &h) {
@@ -179,13 +197,24 @@ bool StreamReader::Seek(uint64_t offset) {
     return true;
 }
 
+namespace {
+
+std::string Decoded(std::string bytes, TextEncoding encoding) {
+    bool plain = true;
+    for (char c : bytes) plain = plain && static_cast<unsigned char>(c) < 0x80;
+    if (plain) return bytes;
+    return encoding == TextEncoding::Utf8 ? ValidUtf8(bytes) : Windows1252ToUtf8(bytes);
+}
+
+}  // namespace
+
 std::string StreamReader::Text() {
     uint16_t n = U16();
     if (!CanHold(n, 1)) return {};
-    if (const uint8_t *p = Take(n)) return std::string(reinterpret_cast<const char *>(p), n);
+    if (const uint8_t *p = Take(n)) return Decoded(std::string(reinterpret_cast<const char *>(p), n), encoding_);
     std::string s(n, '\0');
     Bytes(s.data(), n);
-    return ok_ ? s : std::string();
+    return ok_ ? Decoded(std::move(s), encoding_) : std::string();
 }
 
 Real48 StreamReader::Real() {

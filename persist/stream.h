@@ -29,6 +29,10 @@ struct Real48 {
 inline constexpr Real48 kVersion302{{0x82, 0x7B, 0x14, 0xAE, 0x47, 0x41}};
 inline constexpr Real48 kVersion300{{0x82, 0x00, 0x00, 0x00, 0x00, 0x40}};
 
+// How a stream stores its texts. The core's texts are UTF-8; files of the
+// current version keep Windows-1252, newer tree files UTF-8.
+enum class TextEncoding : uint8_t { Windows1252, Utf8 };
+
 // Stream type numbers.
 enum StreamType : uint16_t {
     kTypeNone = 0,
@@ -79,8 +83,13 @@ public:
         BytesAcrossFlush(data, n);
     }
     void Zeros(size_t n);
-    // An empty text is written as absent; longer than 65535 bytes is cut.
+    // An empty text is written as absent; longer than 65535 bytes is cut
+    // (never inside a character).
     void Text(std::string_view text);
+    void SetTextEncoding(TextEncoding encoding) { encoding_ = encoding; }
+    TextEncoding Encoding() const { return encoding_; }
+    // True once a text had a character Windows-1252 cannot hold ("*" was written).
+    bool LostCharacters() const { return lostCharacters_; }
     void Real(const Real48 &value) { Bytes(value.bytes, 6); }
     void Header(const CollectionHeader &h);
     void Code(uint8_t kind, uint16_t number);
@@ -100,6 +109,8 @@ private:
     size_t used_ = 0;
     uint64_t offset_;
     bool ok_ = true;
+    TextEncoding encoding_ = TextEncoding::Windows1252;
+    bool lostCharacters_ = false;
 };
 
 class StreamReader {
@@ -130,7 +141,10 @@ public:
     int32_t I32() { return int32_t(U32()); }
     bool Bytes(void *data, size_t n);
     bool Skip(uint64_t n);
+    // The text as UTF-8, whatever the stream stores.
     std::string Text();
+    void SetTextEncoding(TextEncoding encoding) { encoding_ = encoding; }
+    TextEncoding Encoding() const { return encoding_; }
     Real48 Real();
     CollectionHeader Header();
     // A point or rectangle is absent when its first word is 0xFFFF.
@@ -170,4 +184,5 @@ private:
     uint64_t offset_ = 0;
     uint64_t size_;
     bool ok_ = true;
+    TextEncoding encoding_ = TextEncoding::Windows1252;
 };

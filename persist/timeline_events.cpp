@@ -1,6 +1,6 @@
 #include "persist/timeline_events.h"
 
-#include "model/windows1252.h"
+#include "model/unicode_text.h"
 #include "persist/byte_io.h"
 #include "persist/date_stream.h"
 #include "persist/stream.h"
@@ -140,7 +140,7 @@ bool ParseTimelineSource(const std::string &text, const DateSettings &englishNam
             return false;
         }
         TimelineEvent e;
-        e.text = Utf8ToWindows1252(line.substr(tab2 + 1));
+        e.text = ValidUtf8(line.substr(tab2 + 1));
         if (e.text.empty()) {
             error = "line " + std::to_string(number) + ": the event has no text";
             return false;

@@ -109,7 +109,7 @@ void WriteChosenFont(TextStyle &style, const QFont &font, std::uint32_t colour, 
     const QFontInfo info(font);
     const bool serif = font.styleHint() == QFont::Serif || info.styleHint() == QFont::Serif;
     style.lfPitchAndFamily = std::uint8_t((info.fixedPitch() ? 0x01 : 0x02) | (serif ? 0x10 : 0x20));
-    style.lfFaceName.Set(ToWindows1252(font.family()));
+    style.lfFaceName.Set(ToCore(font.family()));
     style.pointSize = std::int16_t(std::lround(height / screenFactor));
     if (style.pointSize == 0) style.pointSize = -1;
     style.colour = colour & 0xFFFFFF;

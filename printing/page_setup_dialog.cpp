@@ -29,7 +29,7 @@ constexpr int kHelpContext = 16;
 constexpr int kFieldMax = 20;
 
 QLineEdit *MakeEdit(int id, const std::string &text) {
-    auto *edit = new QLineEdit(FromWindows1252(text));
+    auto *edit = new QLineEdit(FromCore(text));
     edit->setObjectName(QStringLiteral("edit%1").arg(id));
     edit->setMaxLength(kFieldMax);
     return edit;
@@ -227,12 +227,12 @@ void PageSetupDialog::accept() {
     if (!CheckMargins(QStringLiteral("Margins"))) return;
     FixedText<21> *fields[] = {&setup_.leftMargin, &setup_.topMargin, &setup_.rightMargin,
                                &setup_.bottomMargin};
-    for (int i = 0; i < 4; ++i) fields[i]->Set(ToWindows1252(margins_[i]->text()));
+    for (int i = 0; i < 4; ++i) fields[i]->Set(ToCore(margins_[i]->text()));
     setup_.unitInches = millimetres_ ? 0 : 1;
     setup_.unitMillimetres = millimetres_ ? 1 : 0;
     setup_.footerInclude = include_->isChecked() ? 1 : 0;
     setup_.footerDate = date_->isChecked() ? 1 : 0;
-    setup_.footerText.Set(ToWindows1252(footerText_->text()));
+    setup_.footerText.Set(ToCore(footerText_->text()));
     QDialog::accept();
 }
 

@@ -99,7 +99,7 @@ PrintJob::~PrintJob() {
 
 void PrintJob::Tell(const QString &text, const QString &caption) {
     if (host_.prompts)
-        host_.prompts->Tell(ToWindows1252(text), ToWindows1252(caption), PromptIcon::Exclamation);
+        host_.prompts->Tell(ToCore(text), ToCore(caption), PromptIcon::Exclamation);
     else
         MessageBox(host_.mainWindow, text, caption, PromptIcon::Exclamation, PromptButtons::Ok,
                    PromptAnswer::Ok);
@@ -121,7 +121,7 @@ bool PrintJob::AskOutputFile(QWidget *owner, const QString &caption, const QStri
         if (!QFileInfo::exists(path)) return true;
         PromptAnswer answer;
         if (host_.prompts)
-            answer = host_.prompts->Ask(ToWindows1252(kOverwrite), ToWindows1252(caption),
+            answer = host_.prompts->Ask(ToCore(kOverwrite), ToCore(caption),
                                         PromptButtons::YesNoCancel, PromptAnswer::No);
         else
             answer = MessageBox(owner, kOverwrite, caption, PromptIcon::Question,
@@ -214,7 +214,7 @@ bool PrintJob::OpenJob(const std::string &title, bool preview) {
             }
             printer_->setOutputFileName(outputTemporary_);
         }
-        printer_->setDocName(FromWindows1252(documentName));
+        printer_->setDocName(FromCore(documentName));
         painter_ = std::make_unique<QPainter>();
         if (!painter_->begin(printer_.get())) {
             ReleaseDevice();
@@ -256,7 +256,7 @@ bool PrintJob::OpenJob(const std::string &title, bool preview) {
         StartRecording();
         previewWindow_ = new PreviewWindow(*this, host_.mainWindow,
                                            QStringLiteral("Print preview ") +
-                                               FromWindows1252(title));
+                                               FromCore(title));
         if (host_.mainWindow) host_.mainWindow->hide();
         previewWindow_->show();
         previewWindow_->activateWindow();
@@ -336,7 +336,7 @@ void PrintJob::SetTextTabs(std::span<const int> stopsInCharacters) {
 }
 
 void PrintJob::SetFooter(const StyleFont &font, const std::string &text) {
-    footerText_ = FromWindows1252(text);
+    footerText_ = FromCore(text);
     if (footerText_.isEmpty() || !printer_) {
         footerText_.clear();
         return;

@@ -42,7 +42,7 @@ StyleFont PrintJob::CreateFont(TreeOptions &options, int styleIndex) const {
 
 int PrintJob::TextWidth(std::string_view text) const {
     if (!metrics_) return 0;
-    return metrics_->horizontalAdvance(FromWindows1252(text));
+    return metrics_->horizontalAdvance(FromCore(text));
 }
 
 void PrintJob::DrawAt(int x, int y, const QString &text) {
@@ -54,7 +54,7 @@ void PrintJob::DrawAt(int x, int y, const QString &text) {
 
 void PrintJob::DrawText(int x, int y, std::string_view text) {
     if (IsTextExport() || !active_) return;
-    DrawAt(x, y, FromWindows1252(text));
+    DrawAt(x, y, FromCore(text));
 }
 
 QPainter *PrintJob::Painter() {
@@ -78,7 +78,7 @@ void PrintJob::AddPageObject(PageObjectDraw draw, const QRect &rectangle) {
 
 void PrintJob::OutputWord(std::string &word, int &x, int rightLimit) {
     if (word.empty()) return;
-    const QString text = FromWindows1252(word);
+    const QString text = FromCore(word);
     word.clear();
     const int width = metrics_->horizontalAdvance(text);
     if (x + width > rightLimit) {
@@ -138,10 +138,10 @@ void PrintJob::ReportTabbedLine(std::string_view text) {
             const std::size_t tab = k < tabs_.size() ? text.find('\t') : std::string_view::npos;
             const std::string_view field = text.substr(0, tab);
             if (tab == std::string_view::npos) {
-                DrawColumn(fieldX, FromWindows1252(field));
+                DrawColumn(fieldX, FromCore(field));
                 break;
             }
-            if (!field.empty()) DrawAt(fieldX, currentY_, FromWindows1252(field));
+            if (!field.empty()) DrawAt(fieldX, currentY_, FromCore(field));
             text.remove_prefix(tab + 1);
             fieldX = x + tabs_[k];
         }
@@ -200,7 +200,7 @@ void PrintJob::ReportTextAt(std::string_view text, int x) {
         return;
     }
     if (!active_) return;
-    DrawAt(x, currentY_, FromWindows1252(text));
+    DrawAt(x, currentY_, FromCore(text));
 }
 
 void PrintJob::ReportBlankLines(int count) {

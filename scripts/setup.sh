@@ -10,7 +10,8 @@ packages=(
   python3 nlohmann-json3-dev
   desktop-file-utils appstream shared-mime-info
   poppler-utils
-  libzip-dev
+  libzip-dev libicu-dev
+  fonts-noto-core fonts-noto-cjk
 )
 
 missing=()

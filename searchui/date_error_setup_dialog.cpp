@@ -78,7 +78,7 @@ DateErrorSetupDialog::DateErrorSetupDialog(QWidget *parent, DateErrorOptions &op
             group->addWidget(checks_[i]);
             continue;
         }
-        auto *edit = new QLineEdit(FromWindows1252(numbers[std::size_t(number)]->Get()), this);
+        auto *edit = new QLineEdit(FromCore(numbers[std::size_t(number)]->Get()), this);
         edit->setObjectName(QStringLiteral("edit%1").arg(rule.editId));
         edit->setMaxLength(kNumberMaxLength);
         edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12);
@@ -117,7 +117,7 @@ DateErrorSetupDialog::DateErrorSetupDialog(QWidget *parent, DateErrorOptions &op
 void DateErrorSetupDialog::accept() {
     // Every number is checked, whether or not its rule is on.
     for (QLineEdit *edit : numbers_) {
-        if (ParseRuleNumber(ToWindows1252(edit->text()))) continue;
+        if (ParseRuleNumber(ToCore(edit->text()))) continue;
         MessageBox(this, QString::fromLatin1(kInvalidRuleNumberText),
                    QString::fromLatin1(kInvalidRuleNumberCaption), PromptIcon::Exclamation,
                    PromptButtons::Ok, PromptAnswer::Ok);
@@ -128,6 +128,6 @@ void DateErrorSetupDialog::accept() {
     auto flags = Flags(options_);
     for (int i = 0; i < 9; ++i) *flags[std::size_t(i)] = checks_[i]->isChecked() ? 1 : 0;
     auto numbers = Numbers(options_);
-    for (int n = 0; n < 3; ++n) numbers[std::size_t(n)]->Set(ToWindows1252(numbers_[n]->text()));
+    for (int n = 0; n < 3; ++n) numbers[std::size_t(n)]->Set(ToCore(numbers_[n]->text()));
     QDialog::accept();
 }

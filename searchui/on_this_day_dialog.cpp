@@ -34,7 +34,7 @@ OnThisDayDialog::OnThisDayDialog(QWidget *parent, const FamilyTree &tree, const 
     month_ = new QComboBox(this);
     month_->setObjectName(QStringLiteral("combo103"));
     for (const MonthEntry &month : context_.dates.monthTable)
-        month_->addItem(FromWindows1252(std::string_view(
+        month_->addItem(FromCore(std::string_view(
             month.MonthName, strnlen(month.MonthName, sizeof month.MonthName))));
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("list101"));
@@ -76,9 +76,9 @@ OnThisDayDialog::OnThisDayDialog(QWidget *parent, const FamilyTree &tree, const 
 
 void OnThisDayDialog::Search() {
     const int month = month_->currentIndex() + 1;
-    const std::optional<int> day = ParseOnThisDayDay(ToWindows1252(day_->text()), month, context_);
+    const std::optional<int> day = ParseOnThisDayDay(ToCore(day_->text()), month, context_);
     if (!day) {
-        MessageBox(this, FromWindows1252(InvalidDayMessage(month, context_)),
+        MessageBox(this, FromCore(InvalidDayMessage(month, context_)),
                    QString::fromLatin1(kInvalidDayCaption), PromptIcon::Exclamation,
                    PromptButtons::Ok, PromptAnswer::Ok);
         day_->setFocus();
@@ -88,5 +88,5 @@ void OnThisDayDialog::Search() {
     searchui::WaitCursor wait;
     list_->clear();
     for (const std::string &line : OnThisDay(tree_, *day, month, context_))
-        list_->addItem(FromWindows1252(line));
+        list_->addItem(FromCore(line));
 }

@@ -22,12 +22,12 @@ RelationshipDialog::RelationshipDialog(QWidget *parent, const Person &a, const P
     setWindowTitle(QStringLiteral("Relationship"));
     const auto lines = RelationshipLines(FindRelationship(a, b), context);
     QLineEdit *upper = searchui::MakeValueEdit(this, 102);
-    upper->setText(FromWindows1252(lines[0]));
-    auto *phrase = new QLabel(FromWindows1252(lines[1]), this);
+    upper->setText(FromCore(lines[0]));
+    auto *phrase = new QLabel(FromCore(lines[1]), this);
     phrase->setObjectName(QStringLiteral("static104"));
     phrase->setAlignment(Qt::AlignCenter);
     QLineEdit *lower = searchui::MakeValueEdit(this, 103);
-    lower->setText(FromWindows1252(lines[2]));
+    lower->setText(FromCore(lines[2]));
     // Wide enough for both lines whole, up to most of the screen.
     int width = upper->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 50;
     for (QLineEdit *edit : {upper, lower})

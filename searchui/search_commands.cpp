@@ -43,7 +43,7 @@ void ShowRelationship(QWidget *owner, const FamilyTree &tree, const ModelContext
     std::string title = "Select relation of " + PersonText(*first, TextOmitEvent, 200, context);
     if (title.size() > kTitleMax) title.resize(kTitleMax);
     auto *second = static_cast<Person *>(
-        SelectRecord(owner, tree, context, PersonKind, FromWindows1252(title)));
+        SelectRecord(owner, tree, context, PersonKind, FromCore(title)));
     if (!second) return;
     searchui::WaitCursor wait;
     RelationshipDialog dialog(owner, *first, *second, context);

@@ -29,7 +29,7 @@ public:
     WidgetLines(QListWidget &list, std::size_t capacity) : list_(list), capacity_(capacity) {}
     bool Add(std::string text, RecordCode code) override {
         if (std::size_t(list_.count()) >= capacity_) return false;
-        auto *item = new QListWidgetItem(FromWindows1252(text), &list_);
+        auto *item = new QListWidgetItem(FromCore(text), &list_);
         // The search knows the record; a "[F2]" typed into a name must not redirect Edit.
         if (code.number != 0) item->setData(kCodeRole, (int(code.kind) << 16) | code.number);
         return true;
@@ -108,7 +108,7 @@ void SearchResultsDialog::Fill(std::size_t capacity) {
     searchui::WaitCursor wait;
     edit_->setEnabled(false);
     const ProgramOptions &options = editing_.options;
-    searchedFor_->setText(FromWindows1252(SearchedForText(mode_, options.tree)));
+    searchedFor_->setText(FromCore(SearchedForText(mode_, options.tree)));
     WidgetLines lines(*list_, capacity);
     listFull_ = FillSearchResults(mode_, editing_.tree, options.tree, editing_.model, lines);
     hasResults_ = list_->count() > 0;
@@ -128,7 +128,7 @@ void SearchResultsDialog::OpenSelected() {
     if (const QVariant stored = item->data(WidgetLines::kCodeRole); stored.isValid())
         code = RecordCode{std::uint8_t(stored.toInt() >> 16), std::uint16_t(stored.toInt() & 0xFFFF)};
     else
-        code = RecordCodeOfLine(ToWindows1252(item->text()));
+        code = RecordCodeOfLine(ToCore(item->text()));
     TreeRecord *record = code ? editing_.tree.Find(code->kind, code->number) : nullptr;
     if (!record) {
         MessageBox(this, QString::fromLatin1(kOpenLineFailedText),

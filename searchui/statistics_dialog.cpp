@@ -25,7 +25,7 @@ StatisticsDialog::StatisticsDialog(QWidget *parent, const FamilyTree &tree,
     int row = 0;
     for (const StatisticsField &field : StatisticsFields(statistics)) {
         QLineEdit *edit = searchui::MakeValueEdit(this, field.editId);
-        edit->setText(FromWindows1252(*field.value));
+        edit->setText(FromCore(*field.value));
         edit->setCursorPosition(0);
         edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 48);
         auto *label = new QLabel(QString::fromLatin1(field.label), this);

@@ -34,7 +34,7 @@ std::array<std::uint16_t *, 13> Flags(TextSearchOptions &o) {
 }
 
 QString UserCaption(const std::string &name, const char *fallback) {
-    return name.empty() ? QString::fromLatin1(fallback) : searchui::Literal(FromWindows1252(name));
+    return name.empty() ? QString::fromLatin1(fallback) : searchui::Literal(FromCore(name));
 }
 
 }  // namespace
@@ -46,7 +46,7 @@ TextSearchDialog::TextSearchDialog(QWidget *parent, ProgramOptions &options)
     const TextSearchOptions &search = options_.tree.textSearch;
     const PreferencesOptions &prefs = options_.tree.preferences;
 
-    text_ = new QLineEdit(FromWindows1252(search.searchText.Get()), this);
+    text_ = new QLineEdit(FromCore(search.searchText.Get()), this);
     text_->setObjectName(QStringLiteral("edit101"));
     text_->setMaxLength(int(kSearchTextMax));
     const QString texts[13] = {
@@ -117,7 +117,7 @@ void TextSearchDialog::accept() {
         return;
     }
     TextSearchOptions &search = options_.tree.textSearch;
-    search.searchText.Set(ToWindows1252(text_->text()));
+    search.searchText.Set(ToCore(text_->text()));
     auto flags = Flags(search);
     for (int i = 0; i < 13; ++i) *flags[std::size_t(i)] = checks_[i]->isChecked() ? 1 : 0;
     QDialog::accept();

@@ -4,7 +4,7 @@
 #include "model/model_context.h"
 #include "model/record_text.h"
 #include "model/records.h"
-#include "model/windows1252.h"
+#include "model/unicode_text.h"
 #include "persist/tree_options.h"
 
 #include <QFontMetrics>
@@ -20,7 +20,8 @@ namespace {
 constexpr std::size_t kLineMax = 200;
 
 QString FromAnsi(const std::string &text) {
-    return QString::fromUtf8(Windows1252ToUtf8(text.substr(0, kLineMax)));
+    const std::string_view line = FirstChars(text, kLineMax);
+    return QString::fromUtf8(line.data(), qsizetype(line.size()));
 }
 
 std::string PersonLine(const Person *person, const ModelContext &context) {

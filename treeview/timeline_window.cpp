@@ -113,7 +113,7 @@ void TimelineWindow::paintEvent(QPaintEvent *) {
         const StyleFont &font = Font(FontOf(line));
         SelectStyleFont(painter, font);
         painter.drawText(kTextX, y + QFontMetrics(font.font, viewport()).ascent(),
-                         FromWindows1252(line));
+                         FromCore(line));
     }
 }
 

@@ -28,7 +28,7 @@ constexpr int kTitleMax = 200;
 // taken as an access key.
 QString UserFieldLabel(const std::string &name, int n) {
     if (name.empty()) return QStringLiteral("(user %1)").arg(n);
-    QString text = FromWindows1252(name);
+    QString text = FromCore(name);
     text.replace(QLatin1Char('&'), QStringLiteral("&&"));
     return text;
 }
@@ -78,7 +78,7 @@ ChartOptionsDialog::ChartOptionsDialog(QWidget *parent, const QString &caption, 
     auto *layoutGrid = new QGridLayout(layoutBox);
     layoutGrid->addWidget(checks_[10], 0, 0, 1, 3);
     layoutGrid->addWidget(checks_[11], 1, 0, 1, 3);
-    expandTo_ = new QLineEdit(FromWindows1252(options.generations.Get()));
+    expandTo_ = new QLineEdit(FromCore(options.generations.Get()));
     expandTo_->setObjectName(QStringLiteral("edit122"));
     expandTo_->setMaxLength(kExpandToMax);
     expandTo_->setMaximumWidth(expandTo_->fontMetrics().horizontalAdvance(u'0') * 8);
@@ -151,7 +151,7 @@ ChartOptionsDialog::ChartOptionsDialog(QWidget *parent, const QString &caption, 
 QString ChartOptionsDialog::Title() const { return title_->text(); }
 
 void ChartOptionsDialog::accept() {
-    const std::string expandTo = ToWindows1252(expandTo_->text());
+    const std::string expandTo = ToCore(expandTo_->text());
     int limit = 0;
     if (!ReadGenerationLimit(expandTo, limit)) {
         MessageBox(this, QStringLiteral("Invalid generation limit."),
@@ -162,7 +162,7 @@ void ChartOptionsDialog::accept() {
         return;
     }
     int pagesWide = paging_.pagesWide;
-    if (fit_->isChecked() && !ReadPagesWide(ToWindows1252(pagesWide_->text()), pagesWide)) {
+    if (fit_->isChecked() && !ReadPagesWide(ToCore(pagesWide_->text()), pagesWide)) {
         MessageBox(this,
                    QStringLiteral("Invalid number of pages. Fit to 1 to %1 pages wide.")
                        .arg(kFitPagesWideMax),

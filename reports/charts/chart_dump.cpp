@@ -1,6 +1,6 @@
 #include "reports/charts/chart_dump.h"
 
-#include "model/windows1252.h"
+#include "model/unicode_text.h"
 #include "reports/charts/chart_layout.h"
 #include "reports/charts/chart_pages.h"
 
@@ -9,7 +9,7 @@
 namespace {
 
 std::string Quoted(const std::string &windows1252) {
-    const std::string text = Windows1252ToUtf8(windows1252);
+    const std::string &text = windows1252;
     std::string out = "\"";
     for (unsigned char c : text) {
         switch (c) {

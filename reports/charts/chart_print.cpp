@@ -37,7 +37,7 @@ void DrawItems(PrintJob &job, QPainter &painter, const ChartLayout &layout,
             const QPoint at = job.ToPrintable(ToInt(item.x1 - page.pageX),
                                               ToInt(item.y1 - page.pageY) +
                                                   measure.Ascent(item.font));
-            painter.drawText(at, FromWindows1252(item.text));
+            painter.drawText(at, FromCore(item.text));
         } else {
             const auto clipped = ClipSegment(item.x1, item.y1, item.x2, item.y2, box);
             if (!clipped) continue;
@@ -59,7 +59,7 @@ PrinterChartMeasure::PrinterChartMeasure(const ChartFonts &fonts, const QPaintDe
 }
 
 int PrinterChartMeasure::TextWidth(ChartFont font, std::string_view text) const {
-    return metrics_[std::size_t(font)]->horizontalAdvance(FromWindows1252(text));
+    return metrics_[std::size_t(font)]->horizontalAdvance(FromCore(text));
 }
 
 int PrinterChartMeasure::TextHeight(ChartFont font) const {

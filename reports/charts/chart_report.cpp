@@ -7,7 +7,7 @@
 #include "model/model_context.h"
 #include "model/record_text.h"
 #include "model/records.h"
-#include "model/windows1252.h"
+#include "model/unicode_text.h"
 #include "persist/safe_save.h"
 #include "persist/tree_options.h"
 #include "printing/print_job.h"
@@ -37,7 +37,7 @@ void Tell(PrintJob &job, const std::string &text) {
     if (UserPrompts *prompts = job.Host().prompts)
         prompts->Tell(text, kBuildChart, PromptIcon::Exclamation);
     else
-        MessageBox(job.Host().mainWindow, FromWindows1252(text), QString::fromLatin1(kBuildChart),
+        MessageBox(job.Host().mainWindow, FromCore(text), QString::fromLatin1(kBuildChart),
                    PromptIcon::Exclamation, PromptButtons::Ok, PromptAnswer::Ok);
 }
 
@@ -138,7 +138,7 @@ bool ReadChartArguments(const std::vector<std::string> &arguments, bool descenda
             }
             state.paging.fit = true;
         } else if (argument == "--title") {
-            state.title = Utf8ToWindows1252(value).substr(0, 200);
+            state.title = std::string(FirstChars(ValidUtf8(value), 200));
             haveTitle = true;
         } else {
             state.itemsPath = value;
@@ -317,12 +317,12 @@ ReportEntry ChartReportEntry(bool descendants, std::shared_ptr<ChartRunState> st
             descendants ? QStringLiteral("Print Descendants of") : QStringLiteral("Print Ancestors of"));
         if (!record || !record->IsPerson()) return false;
         QString title =
-            FromWindows1252(DefaultChartTitle(input, record->code.number, descendants));
+            FromCore(DefaultChartTitle(input, record->code.number, descendants));
         if (!AskChartOptions(parent, caption, descendants, input.options->chart, *input.model,
                              title, state->paging))
             return false;
         state->person = record->code.number;
-        state->title = ToWindows1252(title);
+        state->title = ToCore(title);
         state->itemsPath.clear();
         return true;
     };

@@ -40,7 +40,7 @@ CensusDialog::CensusDialog(QWidget *parent, const QString &caption, bool preview
     scope_ = new ScopeControls(this, {101, 102, 103, 104, 105, 112, 113}, options.all != 0,
                                options.selection != 0, options.range != 0, options.from.Get(),
                                options.to.Get(), !tree.selection.empty());
-    date_ = new QLineEdit(FromWindows1252(options.date.Get()));
+    date_ = new QLineEdit(FromCore(options.date.Get()));
     date_->setObjectName(QStringLiteral("edit108"));
     date_->setMaxLength(kDateFieldMax);
     auto *dateLabel = new QLabel(QStringLiteral("&Date"));
@@ -72,15 +72,15 @@ void CensusDialog::accept() {
     const QString caption = QString::fromLatin1(kCaption);
     if (!scope_->Check(tree_.lastFamilyCode.number, caption)) return;
     std::string message;
-    if (!ReadCensusDate(ToWindows1252(date_->text()), dates_, message)) {
-        MessageBox(this, FromWindows1252(message), caption, PromptIcon::Exclamation,
+    if (!ReadCensusDate(ToCore(date_->text()), dates_, message)) {
+        MessageBox(this, FromCore(message), caption, PromptIcon::Exclamation,
                    PromptButtons::Ok, PromptAnswer::Ok);
         date_->setFocus();
         date_->selectAll();
         return;
     }
     scope_->Store(options_.all, options_.selection, options_.range, options_.from, options_.to);
-    options_.date.Set(ToWindows1252(date_->text()));
+    options_.date.Set(ToCore(date_->text()));
     options_.includePersonCodes = codes_->isChecked() ? 1 : 0;
     options_.includeAliases = aliases_->isChecked() ? 1 : 0;
     options_.includeNotes = notes_->isChecked() ? 1 : 0;

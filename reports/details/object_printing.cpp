@@ -45,7 +45,7 @@ std::optional<std::vector<std::string>> AttachedTextLines(const AttachedObject &
     // UTF-8 becomes the reports' Windows-1252; other bytes are taken as they are.
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString decoded = utf8.decode(bytes);
-    std::string text = utf8.hasError() ? bytes.toStdString() : ToWindows1252(decoded);
+    std::string text = utf8.hasError() ? bytes.toStdString() : ToCore(decoded);
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < text.size() && int(lines.size()) < kAttachedTextLines) {

@@ -28,7 +28,7 @@ ScopeControls::ScopeControls(QWidget *dialog, const ScopeIds &ids, bool, bool se
     range_ = new QRadioButton(QStringLiteral("&Range"));
     range_->setObjectName(QStringLiteral("radio%1").arg(ids.range));
     auto edit = [](int id, const std::string &text) {
-        auto *e = new QLineEdit(FromWindows1252(text));
+        auto *e = new QLineEdit(FromCore(text));
         e->setObjectName(QStringLiteral("edit%1").arg(id));
         e->setMaxLength(kCodeFieldMax);
         e->setMaximumWidth(e->fontMetrics().horizontalAdvance(u'0') * 9);
@@ -89,7 +89,7 @@ bool ScopeControls::Selection() const { return selection_->isChecked() && select
 bool ScopeControls::Check(std::uint16_t highest, const QString &caption) {
     if (!Range()) return true;
     const RangeCheck check =
-        CheckRange(ToWindows1252(from_->text()), ToWindows1252(to_->text()), highest);
+        CheckRange(ToCore(from_->text()), ToCore(to_->text()), highest);
     if (check == RangeCheck::Valid) return true;
     MessageBox(dialog_, QString::fromLatin1(RangeMessage(check)), caption, PromptIcon::Exclamation,
                PromptButtons::Ok, PromptAnswer::Ok);
@@ -104,6 +104,6 @@ void ScopeControls::Store(std::uint16_t &all, std::uint16_t &selection, std::uin
     range = Range() ? 1 : 0;
     selection = !Range() && Selection() ? 1 : 0;
     all = range || selection ? 0 : 1;
-    from.Set(ToWindows1252(from_->text()));
-    to.Set(ToWindows1252(to_->text()));
+    from.Set(ToCore(from_->text()));
+    to.Set(ToCore(to_->text()));
 }

@@ -41,7 +41,7 @@ QCheckBox *Check(QWidget *parent, int id, const char *text, bool checked) {
 }
 
 QLineEdit *Edit(QWidget *parent, int id, const std::string &text, int maxLength) {
-    auto *edit = Named(new QLineEdit(FromWindows1252(text), parent), QStringLiteral("edit"), id);
+    auto *edit = Named(new QLineEdit(FromCore(text), parent), QStringLiteral("edit"), id);
     edit->setMaxLength(maxLength);
     return edit;
 }
@@ -150,17 +150,17 @@ void TimelineDialog::accept() {
     chosen.familiesAll = all_->isChecked();
     chosen.familiesSelection = selection_->isChecked();
     chosen.familiesRange = range_->isChecked();
-    chosen.familiesFrom.Set(ToWindows1252(from_->text()));
-    chosen.familiesTo.Set(ToWindows1252(to_->text()));
+    chosen.familiesFrom.Set(ToCore(from_->text()));
+    chosen.familiesTo.Set(ToCore(to_->text()));
     chosen.eventsAll = datesAll_->isChecked();
     chosen.eventsWithinFamilies = datesWithin_->isChecked();
     chosen.eventsRange = datesRange_->isChecked();
-    chosen.eventsFrom.Set(ToWindows1252(dateFrom_->text()));
-    chosen.eventsTo.Set(ToWindows1252(dateTo_->text()));
+    chosen.eventsFrom.Set(ToCore(dateFrom_->text()));
+    chosen.eventsTo.Set(ToCore(dateTo_->text()));
     chosen.includeCodes = codes_->isChecked();
     chosen.includeEvents = events_->isChecked();
     if (const std::optional<OptionsFault> fault = CheckTimelineOptions(chosen, tree_, context_)) {
-        MessageBox(this, FromWindows1252(fault->message), QStringLiteral("Print timeline"),
+        MessageBox(this, FromCore(fault->message), QStringLiteral("Print timeline"),
                    PromptIcon::Exclamation, PromptButtons::Ok, PromptAnswer::Ok);
         if (auto *edit = findChild<QLineEdit *>(QStringLiteral("edit%1").arg(fault->control))) {
             edit->setFocus();
@@ -169,7 +169,7 @@ void TimelineDialog::accept() {
         return;
     }
     options_ = chosen;
-    title_ = ToWindows1252(titleEdit_->text()).substr(0, kTimelineTitleMax);
+    title_ = ToCore(titleEdit_->text()).substr(0, kTimelineTitleMax);
     exportText_ = export_->isEnabled() && export_->isChecked();
     QDialog::accept();
 }

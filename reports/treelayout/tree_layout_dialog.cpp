@@ -37,7 +37,7 @@ QRadioButton *MakeRadio(int id, const QString &text, std::uint16_t value) {
 }
 
 QLineEdit *MakeEdit(int id, const std::string &text) {
-    auto *edit = new QLineEdit(FromWindows1252(text));
+    auto *edit = new QLineEdit(FromCore(text));
     edit->setObjectName(QStringLiteral("edit%1").arg(id));
     edit->setMaxLength(kFieldMax);
     return edit;
@@ -138,12 +138,12 @@ void TreeLayoutDialog::Refuse(const QString &text, QLineEdit *edit) {
 }
 
 void TreeLayoutDialog::accept() {
-    if (!ReadLineSpacing(ToWindows1252(lineSpacing_->text()))) {
+    if (!ReadLineSpacing(ToCore(lineSpacing_->text()))) {
         Refuse(QStringLiteral("Invalid line spacing."), lineSpacing_);
         return;
     }
     for (QLineEdit *edit : {pagesWide_, pagesTall_}) {
-        if (!ReadPageCount(ToWindows1252(edit->text()))) {
+        if (!ReadPageCount(ToCore(edit->text()))) {
             Refuse(QStringLiteral("Invalid number of pages."), edit);
             return;
         }
@@ -151,13 +151,13 @@ void TreeLayoutDialog::accept() {
     options_.familyCode = familyCode_->isChecked() ? 1 : 0;
     options_.marriageDetails = marriageDetails_->isChecked() ? 1 : 0;
     options_.childrenIcons = childrenIcons_->isChecked() ? 1 : 0;
-    options_.lineSpacing.Set(ToWindows1252(lineSpacing_->text()));
+    options_.lineSpacing.Set(ToCore(lineSpacing_->text()));
     options_.femaleLinesDotted = femaleDotted_->isChecked() ? 1 : 0;
     options_.fatherSurname = fatherSurname_->isChecked() ? 1 : 0;
     options_.bothSurnames = bothSurnames_->isChecked() ? 1 : 0;
     options_.fullNames = fullNames_->isChecked() ? 1 : 0;
-    options_.pagesWide.Set(ToWindows1252(pagesWide_->text()));
-    options_.pagesTall.Set(ToWindows1252(pagesTall_->text()));
+    options_.pagesWide.Set(ToCore(pagesWide_->text()));
+    options_.pagesTall.Set(ToCore(pagesTall_->text()));
     options_.keepAspectRatio = keepAspect_->isChecked() ? 1 : 0;
     QDialog::accept();
 }

@@ -1,6 +1,6 @@
 #include "reports/treelayout/tree_layout.h"
 
-#include "model/windows1252.h"
+#include "model/unicode_text.h"
 
 #include <nlohmann/json.hpp>
 
@@ -24,7 +24,7 @@ nlohmann::json ItemJson(const LayoutItem &item) {
              {"bottom", item.bottom}};
         break;
     case LayoutItem::Text:
-        j = {{"kind", "text"}, {"family", item.code}, {"text", Windows1252ToUtf8(item.text)},
+        j = {{"kind", "text"}, {"family", item.code}, {"text", item.text},
              {"x", item.x}, {"y", item.y}, {"centred", item.centred},
              {"clip", {item.left, item.top, item.right, item.bottom}}};
         break;

@@ -91,7 +91,7 @@ public:
                 painter.drawImage(Area(item), markers_[item.female ? 1 : 0]);
                 break;
             case LayoutItem::Text: {
-                const QString text = FromWindows1252(item.text);
+                const QString text = FromCore(item.text);
                 const int width = item.centred ? metrics_.horizontalAdvance(text) : 0;
                 painter.save();
                 painter.setClipRect(Area(item), Qt::IntersectClip);

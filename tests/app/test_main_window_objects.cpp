@@ -145,7 +145,7 @@ private slots:
         });
         s.window->Commands().Action(family ? CmEditFamily : CmEditPerson)->trigger();
         QVERIFY(!HasPendingDialogAction());
-        QCOMPARE(first.title, QStringLiteral("OBJECTS - ") + FromWindows1252(expectedText));
+        QCOMPARE(first.title, QStringLiteral("OBJECTS - ") + FromCore(expectedText));
         QCOMPARE(first.entries, 0);
         QCOMPARE(second.entries, 1);
         QVERIFY(!markedBefore);
