@@ -1,8 +1,10 @@
 // The canvas widget driven with real mouse and key events on the offscreen platform.
 #include "canvas_fixture.h"
 
+#include "guicommon/qt_text.h"
 #include "treeview/family_zoom.h"
 
+#include <QFontMetrics>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
@@ -50,6 +52,19 @@ private slots:
         QCOMPARE(m.boxHeight, 2 * m.lineHeight + 14);
         QCOMPARE(m.gridStep, 2 * m.boxHeight);
         QVERIFY(m.minBoxWidth > 0 && m.minBoxWidth % 7 == 0);
+    }
+
+    // The box is as wide as its names are in the box font, whatever their script.
+    void boxWidthIsMeasuredOnTheNamesAsShown() {
+        CanvasFixture fx;
+        Family *f = fx.AddFamily(fx.AddPerson(1, "Παπαδόπουλος Чайковский"), fx.AddPerson(2, "毛泽东 𠀀"));
+        fx.Place(f, 100, 100);
+        TreeView &view = fx.View();
+        const QString names = FromCore(f->boxNamesText);
+        QVERIFY(names.contains(QStringLiteral("毛泽东")));
+        const int advance = QFontMetrics(view.BoxFont(), view.viewport()).horizontalAdvance(names);
+        QVERIFY(advance + 10 > view.Metrics().minBoxWidth);
+        QCOMPARE(f->boxRect->right - f->boxRect->left, advance + 10);
     }
 
     void clickShiftClickAndEmptyClick() {

@@ -1,0 +1,214 @@
+// A tree with names in many scripts through the whole program: typed key by
+// key (one pasted) into the person dialog, saved, reopened and compared with
+// what tarvish-cli dumps; the question before the first save in the newer
+// file version, and Cancel on it.
+#include "app_fixture.h"
+#include "dialog_steps.h"
+#include "typing.h"
+
+#include "app/command_ids.h"
+#include "app/small_windows.h"
+#include "guicommon/qt_text.h"
+#include "model/records.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+
+using namespace fixture;
+
+namespace {
+
+struct Name {
+    QString surname;
+    QString firstNames;
+    bool pasted;
+};
+
+const std::vector<Name> &Names() {
+    static const std::vector<Name> names = {
+        {QStringLiteral("Łukasiewicz"), QStringLiteral("Jan"), false},
+        {QStringLiteral("Dvořák"), QStringLiteral("Antonín"), false},
+        {QStringLiteral("Čapek"), QStringLiteral("Karel"), false},
+        {QStringLiteral("Erdős"), QStringLiteral("Pál"), false},
+        {QStringLiteral("Παπαδόπουλος"), QStringLiteral("Σπύρος"), false},
+        {QStringLiteral("Чайковский"), QStringLiteral("Пётр"), false},
+        {QStringLiteral("בן־גוריון"), QStringLiteral("דוד"), false},
+        {QStringLiteral("毛"), QStringLiteral("泽东"), true},
+        {QStringLiteral("Álvarez"), QStringLiteral("Áron"), false},
+    };
+    return names;
+}
+
+const QString kVersionQuestion =
+    QStringLiteral("This tree now holds characters that older versions of Tarvish cannot store. "
+                   "It will be saved in a newer file version that they cannot open.");
+
+void Enter(QLineEdit *edit, const QString &text, bool paste) {
+    edit->setFocus();
+    if (paste) PasteText(edit, text);
+    else TypeText(edit, text);
+}
+
+// Add person: the names entered in the dialog, OK.
+void AddPerson(MainWindow &window, const Name &name, const QString &birthPlace = {}) {
+    SetNextDialogAction([=](QDialog &dialog) {
+        Enter(dialog.findChild<QLineEdit *>(QStringLiteral("edit130")), name.surname, name.pasted);
+        Enter(dialog.findChild<QLineEdit *>(QStringLiteral("edit131")), name.firstNames, name.pasted);
+        if (!birthPlace.isEmpty())
+            Enter(dialog.findChild<QLineEdit *>(QStringLiteral("edit156")), birthPlace, false);
+        ClickButton(dialog, 1);
+    });
+    window.DispatchCommand(CmAddPerson);
+}
+
+int TimesShown(const std::vector<MessageBoxSeam::Shown> &shown, const QString &text) {
+    return int(std::count_if(shown.begin(), shown.end(), [&](const auto &box) { return box.text == text; }));
+}
+
+QByteArray ReadAll(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray Dump(const QString &tree) {
+    QProcess cli;
+    cli.start(QStringLiteral(TARVISH_DATA_DIR "/tarvish-cli"), {QStringLiteral("dump"), tree});
+    if (!cli.waitForFinished(30000) || cli.exitCode() != 0) return QByteArray("dump failed");
+    return cli.readAllStandardOutput();
+}
+
+}  // namespace
+
+class TestUnicodeTree : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { QuietBoxes(); }
+    void cleanup() { ClearDialogActions(); }
+
+    void typedNamesAreSavedAndReopenedWhole() {
+        UserFolder folder;
+        folder.WriteOptions();
+        const QString target = folder.Path(QStringLiteral("scripts.tre"));
+        {
+            Started s;
+            QVERIFY(s.started);
+            for (const Name &name : Names()) AddPerson(*s.window, name, QStringLiteral("Łódź"));
+            QCOMPARE(s.app.tree.RecordCount(), Names().size());
+            Person *first = s.app.tree.FindPerson(1);
+            QCOMPARE(first->surname, std::string("Łukasiewicz"));
+            QCOMPARE(s.app.tree.FindPerson(8)->firstNames, std::string("泽东"));
+            ChooseNext(first);
+            SetNextDialogAction([](QDialog &dialog) {
+                auto *notes = dialog.findChild<QPlainTextEdit *>(QStringLiteral("edit101"));
+                notes->setFocus();
+                TypeText(notes, QStringLiteral("Заметка: 毛泽东"));
+                ClickButton(dialog, 1);
+            });
+            s.window->DispatchCommand(CmPersonNotes);
+            QCOMPARE(first->notes, std::string("Заметка: 毛泽东"));
+
+            // Asked once, before the first save in the newer version.
+            SetNextFileName(target);
+            MessageBoxSeam::SetNextAnswer(PromptAnswer::Ok);
+            s.window->DispatchCommand(CmSave);
+            QCOMPARE(TimesShown(MessageBoxSeam::TakeShown(), kVersionQuestion), 1);
+            QVERIFY(QFile::exists(target));
+            QVERIFY(!s.app.tree.isChanged);
+            s.app.tree.FindPerson(2)->SetUserField(1, "Prague, Praha, Прага");
+            s.app.tree.isChanged = true;
+            s.window->DispatchCommand(CmSave);
+            QCOMPARE(TimesShown(MessageBoxSeam::TakeShown(), kVersionQuestion), 0);
+            QVERIFY(!s.app.tree.isChanged);
+        }
+        const QByteArray dump = Dump(target);
+        for (const Name &name : Names()) {
+            QVERIFY2(dump.contains(name.surname.toUtf8()), qPrintable(name.surname));
+            QVERIFY2(dump.contains(name.firstNames.toUtf8()), qPrintable(name.firstNames));
+        }
+        QVERIFY(dump.contains(QStringLiteral("Заметка: 毛泽东").toUtf8()));
+        QVERIFY(dump.contains(QStringLiteral("Prague, Praha, Прага").toUtf8()));
+        QVERIFY(dump.contains(QStringLiteral("Łódź").toUtf8()));
+
+        // Reopened: every name as typed; saved again unchanged, the same bytes
+        // and no question for a tree read in the newer version.
+        const QByteArray saved = ReadAll(target);
+        Started again({target});
+        QVERIFY(again.started);
+        for (std::size_t i = 0; i < Names().size(); ++i) {
+            const Person *person = again.app.tree.FindPerson(std::uint16_t(i + 1));
+            QVERIFY(person);
+            QCOMPARE(FromCore(person->surname), Names()[i].surname);
+            QCOMPARE(FromCore(person->firstNames), Names()[i].firstNames);
+        }
+        again.app.tree.isChanged = true;
+        again.window->DispatchCommand(CmSave);
+        QCOMPARE(TimesShown(MessageBoxSeam::TakeShown(), kVersionQuestion), 0);
+        QCOMPARE(ReadAll(target), saved);
+        QCOMPARE(Dump(target), dump);
+    }
+
+    // Cancel on the question writes nothing: no new file, an existing one
+    // keeps its bytes, and the tree stays changed.
+    void cancelOnTheVersionQuestionWritesNothing_data() {
+        QTest::addColumn<bool>("existing");
+        QTest::newRow("new tree") << false;
+        QTest::newRow("tree from a file") << true;
+    }
+    void cancelOnTheVersionQuestionWritesNothing() {
+        QFETCH(bool, existing);
+        UserFolder folder;
+        folder.WriteOptions();
+        const QString target = folder.Path(QStringLiteral("cancelled.tre"));
+        if (existing) QVERIFY(QFile::copy(SamplePath(), target));
+        const QByteArray before = ReadAll(target);
+        Started s(existing ? QStringList{target} : QStringList{});
+        QVERIFY(s.started);
+        AddPerson(*s.window, Names()[4]);
+        SetNextFileName(target);
+        MessageBoxSeam::SetNextAnswer(PromptAnswer::Cancel);
+        s.window->DispatchCommand(CmSave);
+        QCOMPARE(TimesShown(MessageBoxSeam::TakeShown(), kVersionQuestion), 1);
+        QCOMPARE(QFile::exists(target), existing);
+        QCOMPARE(ReadAll(target), before);
+        QVERIFY(s.app.tree.isChanged);
+    }
+
+    void aWindows1252TreeSavedUnchangedKeepsItsBytes() {
+        UserFolder folder;
+        folder.WriteOptions();
+        const QString target = folder.Path(QStringLiteral("hollins.tre"));
+        QVERIFY(QFile::copy(SamplePath(), target));
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+        Started s({target});
+        QVERIFY(s.started);
+        s.app.tree.isChanged = true;
+        s.window->DispatchCommand(CmSave);
+        QCOMPARE(TimesShown(MessageBoxSeam::TakeShown(), kVersionQuestion), 0);
+        QCOMPARE(ReadAll(target), ReadAll(SamplePath()));
+    }
+
+    // The log viewer reads UTF-8, and Windows-1252 where a file is not UTF-8.
+    void logViewerShowsEitherEncoding() {
+        QTemporaryDir dir;
+        const struct {
+            QByteArray bytes;
+            QString shown;
+        } files[] = {{QByteArray("Łukasiewicz \xce\xa3\r\n"), QStringLiteral("Łukasiewicz Σ\n")},
+                     {QByteArray("M\xfcller \x80\r\n"), QStringLiteral("Müller €\n")}};
+        for (const auto &file : files) {
+            const QString path = dir.filePath(QStringLiteral("import.log"));
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(file.bytes);
+            out.close();
+            TextViewer viewer(nullptr);
+            QVERIFY(viewer.ShowFile(path));
+            QCOMPARE(viewer.Text(), file.shown);
+        }
+    }
+};
+
+QTEST_MAIN(TestUnicodeTree)
+#include "test_unicode_tree.moc"
