@@ -12,6 +12,7 @@
 #include "model/records.h"
 
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProcess>
 
@@ -99,6 +100,17 @@ private slots:
             Person *first = s.app.tree.FindPerson(1);
             QCOMPARE(first->surname, std::string("Łukasiewicz"));
             QCOMPARE(s.app.tree.FindPerson(8)->firstNames, std::string("泽东"));
+            // The record-choice list shows them as typed.
+            QStringList listed;
+            SetNextDialogAction([&](QDialog &dialog) {
+                auto *list = dialog.findChild<QListWidget *>(QStringLiteral("list162"));
+                for (int i = 0; i < list->count(); ++i) listed << list->item(i)->text();
+                dialog.reject();
+            });
+            s.window->DispatchCommand(CmEditPerson);
+            QCOMPARE(listed.size(), int(Names().size()));
+            for (const Name &name : Names())
+                QVERIFY2(listed.filter(name.firstNames).size() == 1, qPrintable(name.firstNames));
             ChooseNext(first);
             SetNextDialogAction([](QDialog &dialog) {
                 auto *notes = dialog.findChild<QPlainTextEdit *>(QStringLiteral("edit101"));
@@ -169,7 +181,9 @@ private slots:
         SetNextFileName(target);
         MessageBoxSeam::SetNextAnswer(PromptAnswer::Cancel);
         s.window->DispatchCommand(CmSave);
-        QCOMPARE(TimesShown(MessageBoxSeam::TakeShown(), kVersionQuestion), 1);
+        const auto shown = MessageBoxSeam::TakeShown();
+        QCOMPARE(TimesShown(shown, kVersionQuestion), 1);
+        QCOMPARE(shown.size(), std::size_t(1));  // and no error after it
         QCOMPARE(QFile::exists(target), existing);
         QCOMPARE(ReadAll(target), before);
         QVERIFY(s.app.tree.isChanged);

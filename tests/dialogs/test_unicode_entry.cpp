@@ -5,6 +5,7 @@
 #include "dialog_fixture.h"
 #include "typing.h"
 
+#include "app/gedcom_dialogs.h"
 #include "dialogs/data_dialog.h"
 #include "dialogs/notes_editor.h"
 #include "guicommon/char_limit.h"
@@ -12,6 +13,7 @@
 #include "model/unicode_text.h"
 #include "objects/attached_object.h"
 #include "objects/objects_dialog.h"
+#include "persist/tree_options.h"
 
 #include <QPlainTextEdit>
 
@@ -187,6 +189,29 @@ private slots:
         CheckLimit(edit, 99, kOutsideBmp);
         rows->setCurrentRow(0);
         QCOMPARE(list.objects[1].description, ToCore(kOutsideBmp.repeated(99)));
+    }
+
+    // The submitter fields keep their characters (60 on a line, 200 in the
+    // address with a line break counting two) in the options block too.
+    void gedcomSubmitterFieldsCountCharacters() {
+        GedcomExportBlock block;
+        bool utf8 = true;
+        bool gedcom7 = false;
+        ExportGedcomDialog dialog(nullptr, block, utf8, gedcom7);
+        dialog.show();
+        CheckLimit(dialog.findChild<QLineEdit *>(QStringLiteral("edit105")), 60, kGreek);
+        CheckLimit(dialog.findChild<QLineEdit *>(QStringLiteral("edit107")), 60, kOutsideBmp);
+        auto *address = dialog.findChild<QPlainTextEdit *>(QStringLiteral("edit106"));
+        address->setFocus();
+        TypeText(address, QStringLiteral("Łódź"));
+        QTest::keyClick(address, Qt::Key_Return);
+        PasteText(address, kChinese.repeated(200));
+        const QString kept = QStringLiteral("Łódź\n") + kChinese.repeated(200 - 6);
+        QCOMPARE(address->toPlainText(), kept);
+        dialog.accept();
+        QCOMPARE(block.submitterName.Get(), ToCore(kGreek.repeated(60)));
+        QCOMPARE(block.phone.Get(), ToCore(kOutsideBmp.repeated(60)));
+        QCOMPARE(block.address.Get(), ToCore(QStringLiteral("Łódź\r\n") + kChinese.repeated(200 - 6)));
     }
 };
 
