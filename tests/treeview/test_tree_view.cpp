@@ -5,6 +5,7 @@
 #include "treeview/family_zoom.h"
 
 #include <QFontMetrics>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
@@ -65,6 +66,31 @@ private slots:
         const int advance = QFontMetrics(view.BoxFont(), view.viewport()).horizontalAdvance(names);
         QVERIFY(advance + 10 > view.Metrics().minBoxWidth);
         QCOMPARE(f->boxRect->right - f->boxRect->left, advance + 10);
+    }
+
+    // The names line of a box shows the names as the box font draws them.
+    void boxShowsItsNamesInEveryScript() {
+        CanvasFixture fx;
+        Family *f = fx.AddFamily(fx.AddPerson(1, "Παπαδόπουλος"), fx.AddPerson(2, "毛泽东"));
+        fx.Place(f, 100, 100);
+        TreeView &view = fx.View();
+        view.ScrollToDevice(0, 0);
+        QVERIFY(FromCore(f->boxNamesText).contains(QStringLiteral("毛泽东")));
+        const QImage shown = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const BoxRect &r = *f->boxRect;
+        const int lineTop = r.top + view.Metrics().lineHeight + 1;
+        const QRect names(r.left, lineTop, r.right - r.left, r.bottom - lineTop - 1);
+        QImage expected(shown.size(), QImage::Format_RGB32);
+        expected.fill(QColor(192, 192, 192));
+        {
+            QPainter painter(&expected);
+            painter.setFont(view.BoxFont());
+            painter.setPen(Qt::black);
+            painter.drawText(names, Qt::AlignHCenter | Qt::AlignTop, FromCore(f->boxNamesText));
+        }
+        const QRect inside = names.adjusted(3, 0, -3, -view.Metrics().lineHeight / 3);
+        QVERIFY(CountDark(shown, inside) > 0);
+        QCOMPARE(shown.copy(inside), expected.copy(inside));
     }
 
     void clickShiftClickAndEmptyClick() {
