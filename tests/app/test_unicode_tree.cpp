@@ -11,6 +11,7 @@
 #include "guicommon/qt_text.h"
 #include "model/records.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -28,7 +29,7 @@ struct Name {
 
 const std::vector<Name> &Names() {
     static const std::vector<Name> names = {
-        {QStringLiteral("Łukasiewicz"), QStringLiteral("Jan"), false},
+        {QStringLiteral("ŁUKASIEWICZ"), QStringLiteral("Jan"), false},
         {QStringLiteral("Dvořák"), QStringLiteral("Antonín"), false},
         {QStringLiteral("Čapek"), QStringLiteral("Karel"), false},
         {QStringLiteral("Erdős"), QStringLiteral("Pál"), false},
@@ -72,11 +73,23 @@ QByteArray ReadAll(const QString &path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QByteArray Dump(const QString &tree) {
-    QProcess cli;
-    cli.start(QStringLiteral(TARVISH_DATA_DIR "/tarvish-cli"), {QStringLiteral("dump"), tree});
-    if (!cli.waitForFinished(30000) || cli.exitCode() != 0) return QByteArray("dump failed");
-    return cli.readAllStandardOutput();
+QByteArray Run(const QString &program, const QStringList &arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return QByteArray(qPrintable(program + QStringLiteral(" failed")));
+    return process.readAllStandardOutput();
+}
+
+QByteArray Cli(const QStringList &arguments) {
+    return Run(QStringLiteral(TARVISH_DATA_DIR "/tarvish-cli"), arguments);
+}
+
+QByteArray Dump(const QString &tree) { return Cli({QStringLiteral("dump"), tree}); }
+
+// The tree of Names() with every person's birth place, entered as the user does.
+void EnterNames(Started &s) {
+    for (const Name &name : Names()) AddPerson(*s.window, name, QStringLiteral("Łódź"));
 }
 
 }  // namespace
@@ -95,10 +108,10 @@ private slots:
         {
             Started s;
             QVERIFY(s.started);
-            for (const Name &name : Names()) AddPerson(*s.window, name, QStringLiteral("Łódź"));
+            EnterNames(s);
             QCOMPARE(s.app.tree.RecordCount(), Names().size());
             Person *first = s.app.tree.FindPerson(1);
-            QCOMPARE(first->surname, std::string("Łukasiewicz"));
+            QCOMPARE(first->surname, std::string("ŁUKASIEWICZ"));
             QCOMPARE(s.app.tree.FindPerson(8)->firstNames, std::string("泽东"));
             // The record-choice list shows them as typed.
             QStringList listed;
@@ -159,6 +172,94 @@ private slots:
         QCOMPARE(TimesShown(MessageBoxSeam::TakeShown(), kVersionQuestion), 0);
         QCOMPARE(ReadAll(target), saved);
         QCOMPARE(Dump(target), dump);
+    }
+
+    // Out to GEDCOM and back in, found by the text search without regard to
+    // case, sorted in the index by the rules of the letters, printed to PDF.
+    void throughGedcomSearchIndexAndPdf() {
+        UserFolder folder;
+        folder.WriteOptions();
+        const QString tree = folder.Path(QStringLiteral("scripts.tre"));
+        const QString ged = folder.Path(QStringLiteral("scripts.ged"));
+        {
+            Started s;
+            QVERIFY(s.started);
+            EnterNames(s);
+            SetNextFileName(ged);
+            SetNextDialogAction([](QDialog &dialog) {
+                QCOMPARE(dialog.objectName(), QStringLiteral("dialog9502"));
+                QVERIFY(dialog.findChild<QCheckBox *>(QStringLiteral("check110"))->isChecked());
+                dialog.accept();
+            });
+            s.window->DispatchCommand(CmSaveAs);
+            const QByteArray text = ReadAll(ged);
+            QVERIFY(text.contains("1 CHAR UTF-8"));
+            for (const Name &name : Names())
+                QVERIFY2(text.contains(name.surname.toUtf8()), qPrintable(name.surname));
+
+            // The text search folds case by Unicode's rules.
+            QStringList lines;
+            SetNextDialogAction([](QDialog &dialog) {
+                auto *text = dialog.findChild<QLineEdit *>(QStringLiteral("edit101"));
+                text->clear();
+                text->setFocus();
+                TypeText(text, QStringLiteral("łukasiewicz"));
+                dialog.findChild<QCheckBox *>(QStringLiteral("check102"))->setChecked(false);
+                dialog.findChild<QCheckBox *>(QStringLiteral("check106"))->setChecked(true);
+                ClickButton(dialog, 1);
+            });
+            SetNextDialogAction([&](QDialog &dialog) {
+                auto *list = dialog.findChild<QListWidget *>(QStringLiteral("list330"));
+                for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
+                ClickButton(dialog, 333);
+            });
+            s.window->DispatchCommand(CmTextSearch);
+            QCOMPARE(lines.size(), 1);
+            QVERIFY2(lines[0].startsWith(QStringLiteral("[P1] Jan ŁUKASIEWICZ")), qPrintable(lines[0]));
+
+            SetNextFileName(tree);
+            MessageBoxSeam::SetNextAnswer(PromptAnswer::Ok);
+            s.window->DispatchCommand(CmSave);
+            QVERIFY(QFile::exists(tree));
+        }
+        // Imported back: the same names.
+        {
+            Started s;
+            QVERIFY(s.started);
+            SetNextFileName(ged);
+            SetNextDialogAction([](QDialog &dialog) { dialog.accept(); });
+            MessageBoxSeam::SetNextAnswer(PromptAnswer::No);  // no log
+            s.window->DispatchCommand(CmOpen);
+            QCOMPARE(s.app.tree.RecordCount(), Names().size());
+            QStringList surnames;
+            s.app.tree.ForEach([&](const TreeRecord &record) {
+                if (record.IsPerson()) surnames << FromCore(static_cast<const Person &>(record).surname);
+            });
+            for (const Name &name : Names())
+                QVERIFY2(surnames.contains(name.surname, Qt::CaseInsensitive), qPrintable(name.surname));
+        }
+        // The index in the order of the letters: Á among the A's, Č after C.
+        const QString index = folder.Path(QStringLiteral("index.txt"));
+        Cli({QStringLiteral("report"), QStringLiteral("index"), tree, QStringLiteral("--text"), index});
+        const QString indexText = QString::fromUtf8(ReadAll(index));
+        QStringList order;
+        for (const char *surname : {"ÁLVAREZ", "ČAPEK", "DVOŘÁK", "ERDŐS", "ŁUKASIEWICZ", "ΠΑΠΑΔΌΠΟΥΛΟΣ"})
+            order << QString::fromUtf8(surname);
+        qsizetype at = -1;
+        for (const QString &surname : order) {
+            const qsizetype found = indexText.indexOf(surname, 0, Qt::CaseInsensitive);
+            QVERIFY2(found > at, qPrintable(surname));
+            at = found;
+        }
+        // Printed: the PDF's text holds every name.
+        const QString pdf = folder.Path(QStringLiteral("details.pdf"));
+        Cli({QStringLiteral("report"), QStringLiteral("person-details"), tree, QStringLiteral("--pdf"), pdf});
+        const QString pdfText = QString::fromUtf8(
+            Run(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")}));
+        for (const Name &name : Names()) {
+            QVERIFY2(pdfText.contains(name.surname, Qt::CaseInsensitive), qPrintable(name.surname));
+            QVERIFY2(pdfText.contains(name.firstNames), qPrintable(name.firstNames));
+        }
     }
 
     // Cancel on the question writes nothing: no new file, an existing one
