@@ -189,6 +189,10 @@ private slots:
             SetNextDialogAction([](QDialog &dialog) {
                 QCOMPARE(dialog.objectName(), QStringLiteral("dialog9502"));
                 QVERIFY(dialog.findChild<QCheckBox *>(QStringLiteral("check110"))->isChecked());
+                auto *submitter = dialog.findChild<QLineEdit *>(QStringLiteral("edit105"));
+                submitter->clear();
+                submitter->setFocus();
+                TypeText(submitter, QStringLiteral("Σπύρος Παπαδόπουλος"));
                 dialog.accept();
             });
             s.window->DispatchCommand(CmSaveAs);
@@ -227,9 +231,23 @@ private slots:
             Started s;
             QVERIFY(s.started);
             SetNextFileName(ged);
-            SetNextDialogAction([](QDialog &dialog) { dialog.accept(); });
+            SetNextDialogAction([](QDialog &dialog) {
+                QCOMPARE(dialog.objectName(), QStringLiteral("dialog9501"));
+                dialog.findChild<QCheckBox *>(QStringLiteral("check105"))->setChecked(true);
+                dialog.accept();
+            });
+            // The header dialogs show the submitter as typed.
+            QString shownHeaders;
+            for (int i = 0; i < 2; ++i)
+                SetNextDialogAction([&shownHeaders](QDialog &dialog) {
+                    if (const auto *edit = dialog.findChild<QPlainTextEdit *>(QStringLiteral("edit101")))
+                        shownHeaders += edit->toPlainText();
+                    dialog.accept();
+                });
             MessageBoxSeam::SetNextAnswer(PromptAnswer::No);  // no log
             s.window->DispatchCommand(CmOpen);
+            ClearDialogActions();
+            QVERIFY2(shownHeaders.contains(QStringLiteral("Σπύρος Παπαδόπουλος")), qPrintable(shownHeaders));
             QCOMPARE(s.app.tree.RecordCount(), Names().size());
             QStringList surnames;
             s.app.tree.ForEach([&](const TreeRecord &record) {
