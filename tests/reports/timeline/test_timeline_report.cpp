@@ -31,13 +31,6 @@ QByteArray ReadAll(const QString &path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The export's lines joined with "\n" for readable comparisons.
-QByteArray Lines(const QByteArray &text) {
-    QByteArray lines = text;
-    lines.replace("\r\n", "\n");
-    return lines;
-}
-
 struct Run : TimelineFixture {
     Run() {
         RegisterTimelineReports(registry);
@@ -64,7 +57,7 @@ struct Run : TimelineFixture {
         if (outcome == ReportOutcome::NothingToPrint)
             return QFile::exists(path) ? "nothing to print, but written" : "nothing to print";
         if (outcome != ReportOutcome::Done) return "not done";
-        return Lines(ReadAll(path));
+        return ReadAll(path);
     }
     ReportRegistry registry;
     TreeOptions options;
