@@ -215,7 +215,7 @@ private slots:
         QCOMPARE(setup.unitMillimetres, 1);
         QCOMPARE(setup.footerInclude, 0);
         QCOMPARE(setup.footerDate, 0);
-        QCOMPARE(setup.footerText.Get(), std::string("Version \xe9"));
+        QCOMPARE(setup.footerText.Get(), std::string("Version é"));
         // What a print job then takes: 20 mm is 0.787 inch.
         QCOMPARE(std::lround(MarginsInInches(setup)[2] * 1000), 787L);
         // A dialog opened on millimetres starts in them.

@@ -132,6 +132,64 @@ private slots:
         QVERIFY(!job.Window());
     }
 
+    // Words are kept to 50 characters, not bytes; a paragraph with Hebrew
+    // letters is drawn a line at a time, so that its words read from right
+    // to left in their order, while other paragraphs are drawn word by word.
+    void unicodeParagraphs() {
+        PrintJob job(Host());
+        QVERIFY(job.StartPreview("- Unicode"));
+        job.ReportParagraph(std::string(60, 'x') + " " + (QString(60, u'Σ') + u" 毛泽东"_s).toStdString());
+        job.ReportParagraph("Σπύρος Παπαδόπουλος");
+        job.ReportParagraph("דוד בן־גוריון [F1]");
+        std::string long_;
+        for (int i = 0; i < 40; ++i) long_ += "שלום עולם ";
+        job.ReportParagraph(long_);
+        PreviewDriver driver(job);
+        driver.steps.push_back([&](PreviewWindow &w) {
+            CapturePage(job);
+            Click(w, 2);
+        });
+        job.EndJob(true);
+        const std::vector<DrawnText> &drawn = pages_.at(0);
+        QVERIFY(drawn.size() > 8);
+        QCOMPARE(drawn[0].text, QString(50, u'x') + u' ');
+        QCOMPARE(drawn[1].text, QString(50, u'Σ') + u' ');
+        QCOMPARE(drawn[2].text, u"毛泽东"_s);
+        QCOMPARE(drawn[3].text, u"Σπύρος "_s);
+        QCOMPARE(drawn[4].text, u"Παπαδόπουλος"_s);
+        // Read from the right: David first, at the right of Ben-Gurion,
+        // which starts at the margin; the code after the name stands at its
+        // right, as on a page laid out from the left.
+        std::vector<DrawnText> hebrew;
+        const DrawnText *code = nullptr;
+        for (std::size_t i = 5; i < drawn.size(); ++i) {
+            if (drawn[i].text.contains(u"F1"_s)) code = &drawn[i];
+            if (!drawn[i].text.isEmpty() && drawn[i].text.front().script() == QChar::Script_Hebrew)
+                hebrew.push_back(drawn[i]);
+        }
+        QCOMPARE(hebrew.at(0).text, u"דוד"_s);
+        QCOMPARE(hebrew.at(1).text, u"בן־גוריון"_s);
+        QCOMPARE(int(hebrew[1].at.x()), job.MarginLeft());
+        QVERIFY(hebrew[0].at.x() > hebrew[1].at.x());
+        QVERIFY(code && code->at.x() > hebrew[0].at.x());
+        // The long paragraph: every word once in its order, each further to
+        // the left than the one before on its line; several lines.
+        QString words;
+        int lines = 1;
+        for (std::size_t i = 2; i < hebrew.size(); ++i) {
+            words += hebrew[i].text + u' ';
+            if (i == 2) continue;
+            if (std::abs(hebrew[i].at.y() - hebrew[i - 1].at.y()) < job.LineHeight() / 2.0) {
+                QVERIFY(hebrew[i].at.x() < hebrew[i - 1].at.x());
+            } else {
+                QCOMPARE(int(std::lround(hebrew[i].at.y() - hebrew[i - 1].at.y())), job.LineHeight());
+                ++lines;
+            }
+        }
+        QCOMPARE(words.toStdString(), long_);
+        QVERIFY(lines > 2);
+    }
+
     void paragraphEdgeCases() {
         PrintJob job(Host());
         QVERIFY(job.StartPreview("- Edges"));
