@@ -13,7 +13,9 @@
 #include "printing/printer_selection.h"
 
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -294,6 +296,52 @@ private slots:
         QVERIFY(joined.contains(u"Heptonstall, Yorkshire"_s));
         // The line ends below its last piece.
         QCOMPARE(linesDown, int(drawn.size()) - 1);
+    }
+
+    // A word wider than the last column is cut between characters, also
+    // between those that take two UTF-16 code units.
+    void lastTabbedFieldCutsBetweenCharacters() {
+        PrintJob job(Host());
+        QVERIFY(job.StartPreview("- Tabs"));
+        const double tabs[] = {1.5};
+        job.SetTabs(tabs);
+        QString word;
+        for (int i = 0; i < 300; ++i) word += QChar::fromUcs4(0x1D400 + i % 26);
+        job.ReportTabbedLine("d\t" + word.toStdString());
+        PreviewDriver driver(job);
+        driver.steps.push_back([&](PreviewWindow &w) {
+            CapturePage(job);
+            Click(w, 2);
+        });
+        job.EndJob(true);
+        const std::vector<DrawnText> &drawn = pages_.at(0);
+        QVERIFY2(drawn.size() > 2, qPrintable(QString::number(drawn.size())));
+        QString joined;
+        for (std::size_t i = 1; i < drawn.size(); ++i) {
+            QVERIFY2(drawn[i].text.isValidUtf16(), qPrintable(QString::number(i)));
+            joined += drawn[i].text;
+        }
+        QCOMPARE(joined, word);
+    }
+
+    // The document name is cut to 60 characters, never inside one.
+    void documentNameCutByCharacters() {
+        if (QStandardPaths::findExecutable(u"pdfinfo"_s).isEmpty()) QSKIP("needs poppler-utils");
+        QString title = u"- "_s;
+        while (title.size() < 80) title += u"Παπαδόπουλος "_s;
+        PrintJob job(Host());
+        const QString path = dir_.filePath(u"named.pdf"_s);
+        SetNextFileName(path);
+        QVERIFY(job.StartPrintJob(title.toStdString()));
+        job.ReportParagraph("x");
+        job.EndJob(true);
+        QProcess info;
+        info.start(u"pdfinfo"_s, {path});
+        QVERIFY(info.waitForFinished(30000));
+        QString name;
+        for (const QString &line : QString::fromUtf8(info.readAllStandardOutput()).split(u'\n'))
+            if (line.startsWith(u"Title:"_s)) name = line.mid(6).trimmed();
+        QCOMPARE(name, (u"Tarvish "_s + title).left(60).trimmed());
     }
 
     void pagesBreakAtTheBottomLimitWithFooter() {

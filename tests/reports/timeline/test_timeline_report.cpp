@@ -22,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstring>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -205,6 +207,20 @@ private slots:
         std::string error;
         run.Text(arguments, &error);
         QCOMPARE(QString::fromStdString(error), message);
+    }
+
+    // Cut and counted by characters: a Greek title keeps 200 letters, and a
+    // Greek month name widens the date column by its letters, not its bytes.
+    void greekTitleAndMonth() {
+        Run run;
+        QVERIFY(run.datesCoded);
+        std::strcpy(run.context.dates.monthTable[5].MonthName, "Ιουνίου");
+        QString title;
+        while (title.size() < 250) title += u"Χρονολόγιο "_s;
+        const QList<QByteArray> lines = run.Text({"--title", title.toStdString()}).split('\n');
+        QCOMPARE(QString::fromUtf8(lines.at(0)), title.left(200));
+        QVERIFY(lines.contains("10 Ιουνίου 1925  [F1] - [P1] John Smith = [P2] Mary Brown married at York"));
+        QVERIFY(lines.contains("2 February 1927  [P3] Anne Smith born"));
     }
 
     void batchStartsFromTheDefaultsNotTheStoredOptions() {
