@@ -223,6 +223,22 @@ private slots:
         QVERIFY(lines.contains("2 February 1927  [P3] Anne Smith born"));
     }
 
+    // The title edit holds 200 characters, and so many Greek letters come
+    // back whole.
+    void dialogKeepsALongGreekTitle() {
+        Run run;
+        QString greek;
+        while (greek.size() < 260) greek += u"Χρονολόγιο "_s;
+        for (const qsizetype length : {qsizetype(150), qsizetype(260)}) {
+            TimelineDialog dialog(nullptr, u"Print - Timeline"_s, false, run.options.timelinePrint,
+                                  run.tree, run.context, "Timeline");
+            dialog.findChild<QLineEdit *>(u"edit118"_s)->setText(greek.left(length));
+            dialog.findChild<QPushButton *>(u"button1"_s)->click();
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            QCOMPARE(QString::fromStdString(dialog.Title()), greek.left(std::min<qsizetype>(length, 200)));
+        }
+    }
+
     void batchStartsFromTheDefaultsNotTheStoredOptions() {
         Run run;
         run.options.timelinePrint.includeCodes = 0;
