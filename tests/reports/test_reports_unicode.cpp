@@ -224,6 +224,38 @@ private slots:
             QVERIFY2(text.contains("דוד בן־גוריון"), text.constData());
     }
 
+    // The tree layout's box lines are laid out from the left: in
+    // "= פולה מונבז" the sign stays at the left of the Hebrew name.
+    void treeLayoutKeepsTheSignLeftOfAHebrewName() {
+        if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty()) QSKIP("needs poppler-utils");
+        const QByteArray text = Run("tree-layout", {"--names", "full-names"}, false);
+        QVERIFY2(!text.startsWith('<'), text.constData());
+        QProcess boxes;
+        boxes.start(u"pdftotext"_s, {u"-bbox"_s, dir_.filePath(u"tree-layout.pdf"_s), u"-"_s});
+        QVERIFY(boxes.waitForFinished(30000));
+        // Each word's left edge and line, as <word xMin=".." yMin=".." ...>text</word>.
+        const QRegularExpression word(
+            uR"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)"[^>]*>([^<]*)</word>)re"_s);
+        struct Box {
+            double x, y;
+            QString text;
+        };
+        std::vector<Box> words;
+        for (const auto &m : word.globalMatch(QString::fromUtf8(boxes.readAllStandardOutput())))
+            words.push_back({m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3)});
+        int hebrew = 0;
+        for (const Box &sign : words) {
+            if (sign.text != u"="_s) continue;
+            for (const Box &w : words)
+                if (w.y == sign.y && !w.text.isEmpty() &&
+                    w.text.front().script() == QChar::Script_Hebrew) {
+                    ++hebrew;
+                    QVERIFY2(w.x > sign.x, qPrintable(w.text));
+                }
+        }
+        QVERIFY(hebrew > 0);
+    }
+
     // The text export of each report that has one: valid UTF-8, lines
     // ending in LF alone, every name intact.
     void textExportIsUtf8WithLf_data() {
