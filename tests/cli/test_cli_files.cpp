@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <sys/wait.h>
 
@@ -34,6 +35,19 @@ CliRun Cli(const TempFolder &folder, const std::string &args) {
 std::string Err(const TempFolder &folder) {
     auto bytes = ReadBytes(folder / "err.txt");
     return std::string(bytes.begin(), bytes.end());
+}
+
+// Empty when the two dumps are equal, else their first differing lines: a
+// whole-text difference of two large dumps would take more memory than the machine has.
+std::string DumpDifference(const std::string &a, const std::string &b) {
+    std::size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+    if (at == a.size() && at == b.size()) return "";
+    const std::size_t line = a.rfind('\n', at == 0 ? 0 : at - 1);
+    const std::size_t from = line == std::string::npos ? 0 : line + 1;
+    auto lineAt = [&](const std::string &s) { return s.substr(from, s.find('\n', from) - from); };
+    return "line " + std::to_string(std::count(a.begin(), a.begin() + long(from), '\n') + 1) + ":\n" + lineAt(a) +
+           "\n" + lineAt(b);
 }
 
 class CliFiles : public ::testing::Test {
@@ -264,7 +278,7 @@ TEST(CliUnicode, ATreeInManyScriptsComesBackAsItWas) {
     ASSERT_EQ(Cli(folder, "resave " + tree + " " + again).status, 0) << Err(folder);
     EXPECT_EQ(Err(folder), "");
     EXPECT_EQ(ReadBytes(again), ReadBytes(tree));
-    EXPECT_EQ(Cli(folder, "dump " + again).out, dump.out);
+    EXPECT_EQ(DumpDifference(Cli(folder, "dump " + again).out, dump.out), "");
 }
 
 TEST_F(CliFiles, OptionsDefaultsAndDump) {
@@ -332,7 +346,7 @@ TEST_F(CliFiles, ExportCharsets) {
     ASSERT_EQ(Cli(folder, "import " + utf8 + " " + (folder / "u.tre")).status, 0) << Err(folder);
     const std::string a = Cli(folder, "dump " + (folder / "a.tre")).out;
     EXPECT_NE(a.find("J\xC3\xB6rg"), std::string::npos);  // the dump is UTF-8: the letter came back
-    EXPECT_EQ(a, Cli(folder, "dump " + (folder / "u.tre")).out);
+    EXPECT_EQ(DumpDifference(a, Cli(folder, "dump " + (folder / "u.tre")).out), "");
 
     for (const char *bad : {"--charset latin1", "--charset"}) {
         EXPECT_EQ(Cli(folder, "export " + treePath + " " + (folder / "x.ged") + " " + bad).status, 2) << bad;
@@ -419,7 +433,7 @@ TEST(CliGedcom, Export7ComesBackToTheSameDump) {
         ASSERT_EQ(Cli(folder, "import " + ged + " " + back + " --log " + (folder / "l.txt")).status, 0) << Err(folder);
         const std::string first = Cli(folder, "dump " + tree).out;
         ASSERT_GT(first.size(), 1000u);
-        EXPECT_EQ(Cli(folder, "dump " + back).out, first);
+        EXPECT_EQ(DumpDifference(Cli(folder, "dump " + back).out, first), "");
     }
 }
 
