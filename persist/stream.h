@@ -34,6 +34,9 @@ inline constexpr Real48 kVersion400{{0x83, 0x00, 0x00, 0x00, 0x00, 0x00}};
 // current version keep Windows-1252, newer tree files UTF-8.
 enum class TextEncoding : uint8_t { Windows1252, Utf8 };
 
+// True when every byte is below 0x80: a text every encoding stores alike.
+bool IsAsciiText(std::string_view text);
+
 // Stream type numbers.
 enum StreamType : uint16_t {
     kTypeNone = 0,

@@ -200,27 +200,29 @@ void CopyRecordObjects(StreamWriter &out, TreeRecord &record, const ObjectSource
 
 std::string Cut60(const std::string &text) { return std::string(FirstChars(text, 60)); }
 
+bool Fits(std::string_view text) { return IsAsciiText(text) || FitsWindows1252(text); }
+
 bool EventFits(const Event &event) {
-    return FitsWindows1252(event.place) && (!event.date || !event.date->Phrase || FitsWindows1252(event.date->Phrase));
+    return Fits(event.place) && (!event.date || !event.date->Phrase || Fits(event.date->Phrase));
 }
 
 bool RecordTextsFit(const TreeRecord &record) {
-    if (!FitsWindows1252(record.notes)) return false;
+    if (!Fits(record.notes)) return false;
     if (record.IsFamily()) {
         const auto &f = static_cast<const Family &>(record);
-        return EventFits(f.marriage) && EventFits(f.divorce) && FitsWindows1252(f.boxCodeText) &&
-               FitsWindows1252(f.boxNamesText);
+        return EventFits(f.marriage) && EventFits(f.divorce) && Fits(f.boxCodeText) &&
+               Fits(f.boxNamesText);
     }
     const auto &p = static_cast<const Person &>(record);
-    if (!FitsWindows1252(p.surname) || !FitsWindows1252(p.firstNames) || !FitsWindows1252(p.userField1) ||
-        !FitsWindows1252(p.userField2))
+    if (!Fits(p.surname) || !Fits(p.firstNames) || !Fits(p.userField1) ||
+        !Fits(p.userField2))
         return false;
     for (int n = 1; n <= 4; ++n)
         if (!EventFits(*p.EventAt(n))) return false;
     for (const auto &alias : p.aliases) {
         const DateValue *date = alias->dateOfChange.get();
-        if (!FitsWindows1252(alias->surname) || !FitsWindows1252(alias->firstNames) ||
-            (date && date->Phrase && !FitsWindows1252(date->Phrase)))
+        if (!Fits(alias->surname) || !Fits(alias->firstNames) ||
+            (date && date->Phrase && !Fits(date->Phrase)))
             return false;
     }
     return true;
