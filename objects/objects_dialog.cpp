@@ -218,7 +218,7 @@ void ObjectsDialog::ClearDisplay() {
 
 void ObjectsDialog::StoreDescription() {
     if (shown_ < 0 || size_t(shown_) >= list_.objects.size()) return;
-    std::string text = ToCore(FirstCodePoints(edit106_->text(), kDescriptionLength));
+    std::string text(FirstChars(ToCore(edit106_->text()), kDescriptionLength));
     AttachedObject &object = list_.objects[size_t(shown_)];
     if (text == object.description) return;
     object.description = text;

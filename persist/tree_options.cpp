@@ -1,8 +1,8 @@
 #include "tree_options.h"
 
-#include "stream.h"
-
+#include "model/unicode_text.h"
 #include "model/windows1252.h"
+#include "stream.h"
 
 #include <algorithm>
 #include <cstring>

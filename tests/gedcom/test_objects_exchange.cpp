@@ -110,7 +110,7 @@ protected:
         source.tree.LinkParent(mary, family, kAppendPosition);
 
         johnList.objects = {
-            Embedded("Portrait \xE9t\xE9 1900", "portrait.png", "image/png", AllByteValues(), 1),
+            Embedded("Portrait \u00E9t\u00E9 1900", "portrait.png", "image/png", AllByteValues(), 1),
             Embedded("Letter", "letter.txt", "text/plain", "Dear Mary,\r\nAll is well.\r\n", 0),
             Linked("Census", "/srv/scans/census 1881.pdf")};
         familyList.objects = {Embedded("Certificate", "marriage.pdf", "application/pdf",
