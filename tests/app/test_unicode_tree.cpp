@@ -174,12 +174,11 @@ private slots:
         QCOMPARE(Dump(target), dump);
     }
 
-    // Out to GEDCOM and back in, found by the text search without regard to
-    // case, sorted in the index by the rules of the letters, printed to PDF.
-    void throughGedcomSearchIndexAndPdf() {
+    // Out to GEDCOM (UTF-8, with a submitter typed in the export dialog) and
+    // back in: the same names, the submitter shown in the header dialog.
+    void gedcomExportAndImportKeepTheNames() {
         UserFolder folder;
         folder.WriteOptions();
-        const QString tree = folder.Path(QStringLiteral("scripts.tre"));
         const QString ged = folder.Path(QStringLiteral("scripts.ged"));
         {
             Started s;
@@ -200,83 +199,97 @@ private slots:
             QVERIFY(text.contains("1 CHAR UTF-8"));
             for (const Name &name : Names())
                 QVERIFY2(text.contains(name.surname.toUtf8()), qPrintable(name.surname));
-
-            // The text search folds case by Unicode's rules.
-            QStringList lines;
-            SetNextDialogAction([](QDialog &dialog) {
-                auto *text = dialog.findChild<QLineEdit *>(QStringLiteral("edit101"));
-                text->clear();
-                text->setFocus();
-                TypeText(text, QStringLiteral("łukasiewicz"));
-                dialog.findChild<QCheckBox *>(QStringLiteral("check102"))->setChecked(false);
-                dialog.findChild<QCheckBox *>(QStringLiteral("check106"))->setChecked(true);
-                ClickButton(dialog, 1);
+        }
+        Started s;
+        QVERIFY(s.started);
+        SetNextFileName(ged);
+        SetNextDialogAction([](QDialog &dialog) {
+            QCOMPARE(dialog.objectName(), QStringLiteral("dialog9501"));
+            dialog.findChild<QCheckBox *>(QStringLiteral("check105"))->setChecked(true);
+            dialog.accept();
+        });
+        QString shownHeaders;
+        for (int i = 0; i < 2; ++i)
+            SetNextDialogAction([&shownHeaders](QDialog &dialog) {
+                if (const auto *edit = dialog.findChild<QPlainTextEdit *>(QStringLiteral("edit101")))
+                    shownHeaders += edit->toPlainText();
+                dialog.accept();
             });
-            SetNextDialogAction([&](QDialog &dialog) {
-                auto *list = dialog.findChild<QListWidget *>(QStringLiteral("list330"));
-                for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
-                ClickButton(dialog, 333);
-            });
-            s.window->DispatchCommand(CmTextSearch);
-            QCOMPARE(lines.size(), 1);
-            QVERIFY2(lines[0].startsWith(QStringLiteral("[P1] Jan ŁUKASIEWICZ")), qPrintable(lines[0]));
+        MessageBoxSeam::SetNextAnswer(PromptAnswer::No);  // no log
+        s.window->DispatchCommand(CmOpen);
+        ClearDialogActions();
+        QVERIFY2(shownHeaders.contains(QStringLiteral("Σπύρος Παπαδόπουλος")), qPrintable(shownHeaders));
+        QCOMPARE(s.app.tree.RecordCount(), Names().size());
+        QStringList surnames;
+        s.app.tree.ForEach([&](const TreeRecord &record) {
+            if (record.IsPerson()) surnames << FromCore(static_cast<const Person &>(record).surname);
+        });
+        for (const Name &name : Names())
+            QVERIFY2(surnames.contains(name.surname, Qt::CaseInsensitive), qPrintable(name.surname));
+    }
 
+    // The text search without regard to case folds by Unicode's rules.
+    void textSearchFindsTheNameInAnyCase() {
+        UserFolder folder;
+        folder.WriteOptions();
+        Started s;
+        QVERIFY(s.started);
+        EnterNames(s);
+        QStringList lines;
+        SetNextDialogAction([](QDialog &dialog) {
+            auto *text = dialog.findChild<QLineEdit *>(QStringLiteral("edit101"));
+            text->clear();
+            text->setFocus();
+            TypeText(text, QStringLiteral("łukasiewicz"));
+            dialog.findChild<QCheckBox *>(QStringLiteral("check102"))->setChecked(false);
+            dialog.findChild<QCheckBox *>(QStringLiteral("check106"))->setChecked(true);
+            ClickButton(dialog, 1);
+        });
+        SetNextDialogAction([&](QDialog &dialog) {
+            auto *list = dialog.findChild<QListWidget *>(QStringLiteral("list330"));
+            for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
+            ClickButton(dialog, 333);
+        });
+        s.window->DispatchCommand(CmTextSearch);
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines[0].startsWith(QStringLiteral("[P1] Jan ŁUKASIEWICZ")), qPrintable(lines[0]));
+    }
+
+    // Saved, then reported by tarvish-cli: a PDF whose text holds every name,
+    // and the index in the order of the letters (Á among the A's, Č after C).
+    void pdfTextAndIndexOrder() {
+        UserFolder folder;
+        folder.WriteOptions();
+        const QString tree = folder.Path(QStringLiteral("scripts.tre"));
+        {
+            Started s;
+            QVERIFY(s.started);
+            EnterNames(s);
             SetNextFileName(tree);
             MessageBoxSeam::SetNextAnswer(PromptAnswer::Ok);
             s.window->DispatchCommand(CmSave);
             QVERIFY(QFile::exists(tree));
         }
-        // Imported back: the same names.
-        {
-            Started s;
-            QVERIFY(s.started);
-            SetNextFileName(ged);
-            SetNextDialogAction([](QDialog &dialog) {
-                QCOMPARE(dialog.objectName(), QStringLiteral("dialog9501"));
-                dialog.findChild<QCheckBox *>(QStringLiteral("check105"))->setChecked(true);
-                dialog.accept();
-            });
-            // The header dialogs show the submitter as typed.
-            QString shownHeaders;
-            for (int i = 0; i < 2; ++i)
-                SetNextDialogAction([&shownHeaders](QDialog &dialog) {
-                    if (const auto *edit = dialog.findChild<QPlainTextEdit *>(QStringLiteral("edit101")))
-                        shownHeaders += edit->toPlainText();
-                    dialog.accept();
-                });
-            MessageBoxSeam::SetNextAnswer(PromptAnswer::No);  // no log
-            s.window->DispatchCommand(CmOpen);
-            ClearDialogActions();
-            QVERIFY2(shownHeaders.contains(QStringLiteral("Σπύρος Παπαδόπουλος")), qPrintable(shownHeaders));
-            QCOMPARE(s.app.tree.RecordCount(), Names().size());
-            QStringList surnames;
-            s.app.tree.ForEach([&](const TreeRecord &record) {
-                if (record.IsPerson()) surnames << FromCore(static_cast<const Person &>(record).surname);
-            });
-            for (const Name &name : Names())
-                QVERIFY2(surnames.contains(name.surname, Qt::CaseInsensitive), qPrintable(name.surname));
-        }
-        // The index in the order of the letters: Á among the A's, Č after C.
-        const QString index = folder.Path(QStringLiteral("index.txt"));
-        Cli({QStringLiteral("report"), QStringLiteral("index"), tree, QStringLiteral("--text"), index});
-        const QString indexText = QString::fromUtf8(ReadAll(index));
-        QStringList order;
-        for (const char *surname : {"ÁLVAREZ", "ČAPEK", "DVOŘÁK", "ERDŐS", "ŁUKASIEWICZ", "ΠΑΠΑΔΌΠΟΥΛΟΣ"})
-            order << QString::fromUtf8(surname);
-        qsizetype at = -1;
-        for (const QString &surname : order) {
-            const qsizetype found = indexText.indexOf(surname, 0, Qt::CaseInsensitive);
-            QVERIFY2(found > at, qPrintable(surname));
-            at = found;
-        }
-        // Printed: the PDF's text holds every name.
         const QString pdf = folder.Path(QStringLiteral("details.pdf"));
         Cli({QStringLiteral("report"), QStringLiteral("person-details"), tree, QStringLiteral("--pdf"), pdf});
-        const QString pdfText = QString::fromUtf8(
-            Run(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")}));
+        // Compatibility forms folded: a CJK font's glyph for 毛 maps back to
+        // the Kangxi radical of the same shape in the extracted text.
+        const QString pdfText =
+            QString::fromUtf8(Run(QStringLiteral("pdftotext"),
+                                  {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")}))
+                .normalized(QString::NormalizationForm_KC);
         for (const Name &name : Names()) {
             QVERIFY2(pdfText.contains(name.surname, Qt::CaseInsensitive), qPrintable(name.surname));
             QVERIFY2(pdfText.contains(name.firstNames), qPrintable(name.firstNames));
+        }
+        const QString index = folder.Path(QStringLiteral("index.txt"));
+        Cli({QStringLiteral("report"), QStringLiteral("index"), tree, QStringLiteral("--text"), index});
+        const QString indexText = QString::fromUtf8(ReadAll(index));
+        qsizetype at = -1;
+        for (const char *surname : {"ÁLVAREZ", "ČAPEK", "DVOŘÁK", "ERDŐS", "ŁUKASIEWICZ", "ΠΑΠΑΔΌΠΟΥΛΟΣ"}) {
+            const qsizetype found = indexText.indexOf(QString::fromUtf8(surname), 0, Qt::CaseInsensitive);
+            QVERIFY2(found > at, surname);
+            at = found;
         }
     }
 
