@@ -5,33 +5,55 @@
 #include "model/model_context.h"
 #include "model/record_text.h"
 #include "model/records.h"
+#include "model/unicode_text.h"
 #include "persist/tree_options.h"
+
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
-
-// Ends the labels: the "/" of the last label becomes "}".
+// Ends the labels: the "/" of the last label becomes "}"; labels cut short
+// lose their last character instead, whatever its length in bytes.
 std::string FinishLine(std::string recordText, const BoundedText &labels) {
     std::string line = std::move(recordText);
     line += labels.Text();
-    line.back() = '}';
+    DropLastChar(line);
+    line += '}';
     return line;
+}
+
+// Where the first byte outside ASCII lies (text.size() when none does),
+// eight bytes at a time.
+std::size_t FirstNonAscii(std::string_view text) {
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        if (word & 0x8080808080808080ull) break;
+    }
+    for (; i < text.size(); ++i)
+        if (static_cast<unsigned char>(text[i]) >= 0x80) break;
+    return i;
+}
+
+// The only characters outside ASCII whose case folding lies inside it: the
+// Kelvin sign (k) and the long s (s).
+bool HoldsFoldingIntoAscii(std::string_view text) {
+    return text.find("\xE2\x84\xAA") != std::string_view::npos ||
+           text.find("\xC5\xBF") != std::string_view::npos;
 }
 
 }  // namespace
 
-std::string UpperAsciiLetters(std::string_view text) {
-    std::string upper(text);
-    for (char &c : upper) c = UpperAscii(c);
-    return upper;
-}
-
 TextMatcher::TextMatcher(std::string_view searchText, bool caseSensitive)
-    : pattern_(searchText.substr(0, kSearchTextMax)) {
-    if (!caseSensitive) pattern_ = UpperAsciiLetters(pattern_);
+    : pattern_(FirstChars(searchText, kSearchTextMax)), caseSensitive_(caseSensitive) {
+    if (!caseSensitive) pattern_ = FoldCaseText(pattern_);
+    asciiPattern_ = FirstNonAscii(pattern_) == pattern_.size();
+    // Outside ASCII the folded pattern meets a folded copy of the text, so
+    // only ASCII letters need folding in place.
     for (int b = 0; b < 256; ++b)
-        fold_[b] = static_cast<unsigned char>(caseSensitive ? char(b) : UpperAscii(char(b)));
+        fold_[b] = static_cast<unsigned char>(!caseSensitive && b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b);
     // The text is compared in place, without a folded copy: the shift of a
     // byte is that of its folded form.
     const std::size_t m = pattern_.size();
@@ -44,6 +66,17 @@ TextMatcher::TextMatcher(std::string_view searchText, bool caseSensitive)
 
 bool TextMatcher::TextMatches(std::string_view text) const {
     if (text.empty()) return false;
+    if (caseSensitive_) return Find(text);
+    const std::size_t nonAscii = FirstNonAscii(text);
+    if (nonAscii == text.size()) {
+        // Folding never takes an ASCII text outside ASCII.
+        return asciiPattern_ && Find(text);
+    }
+    if (asciiPattern_ && !HoldsFoldingIntoAscii(text.substr(nonAscii))) return Find(text);
+    return Find(FoldCaseText(text));
+}
+
+bool TextMatcher::Find(std::string_view text) const {
     const std::size_t m = pattern_.size(), n = text.size();
     if (m == 0) return true;
     if (n < m) return false;

@@ -18,10 +18,9 @@ inline constexpr std::size_t kSearchTextMax = 60;
 inline constexpr std::size_t kResultTextMax = 200;  // the record's own text in a line
 inline constexpr std::size_t kSearchLabelsMax = 60;
 
-// Upper case for the letters a to z only; accented letters stay as they are.
-std::string UpperAsciiLetters(std::string_view text);
-
-// The prepared pattern of one search.
+// The prepared pattern of one search: its first 60 characters. Without
+// regard to case, pattern and text compare by Unicode case folding;
+// otherwise byte for byte.
 class TextMatcher {
 public:
     TextMatcher(std::string_view searchText, bool caseSensitive);
@@ -29,7 +28,11 @@ public:
     bool TextMatches(std::string_view text) const;
 
 private:
-    std::string pattern_;                 // upper case unless case-sensitive
+    bool Find(std::string_view text) const;
+
+    std::string pattern_;                 // case-folded unless case-sensitive
+    bool caseSensitive_;
+    bool asciiPattern_;
     unsigned char fold_[256];             // each byte as it is compared
     std::size_t skip_[256];               // Horspool shifts by the byte under the pattern's end
 };
