@@ -571,17 +571,21 @@ private slots:
                  QByteArray("<nothing to print>"));
     }
 
-    // Characters above 127 sort after the letters, as plain codes do.
-    void sortedListComparesCharacterCodes() {
+    // Names sort in the order of the user's language (the root order under
+    // the tests' C.UTF-8): an accented capital among its base letter, case
+    // second to the letters. Found by their ASCII parts, whatever the
+    // export's character set.
+    void sortedListFollowsTheLanguagesOrder() {
         DetailsTree t;
-        t.Add(1, "Eva", "\xC5NGSTR\xD6M");
+        t.Add(1, "Eva", "ÅNGSTRÖM");
         t.Add(1, "Adam", "ZETTERBERG");
         t.Add(1, "Bo", "alm");
         t.options.index.familyIndex = 0;
-        const QList<QByteArray> lines = Lines(RunToText(ReportKind::Index, t.tree, t.options, t.context));
-        QCOMPARE(lines.mid(2, 3), (QList<QByteArray>{"        ZETTERBERG, Adam",
-                                                     "        alm, Bo",
-                                                     "        \xC5NGSTR\xD6M, Eva"}));
+        const QByteArray text = RunToText(ReportKind::Index, t.tree, t.options, t.context);
+        const qsizetype alm = text.indexOf("alm, Bo"), angstrom = text.indexOf("NGSTR"),
+                        zetterberg = text.indexOf("ZETTERBERG, Adam");
+        QVERIFY2(alm >= 0 && angstrom >= 0 && zetterberg >= 0, text.constData());
+        QVERIFY(alm < angstrom && angstrom < zetterberg);
     }
 
     // An empty tree: "Nothing to print." and no file, for every kind.
