@@ -24,70 +24,86 @@ std::string FinishLine(std::string recordText, const BoundedText &labels) {
 }
 
 // Where the first byte outside ASCII lies (text.size() when none does),
-// eight bytes at a time.
+// 32 bytes at a time for the long texts (notes).
 std::size_t FirstNonAscii(std::string_view text) {
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    const char *p = text.data();
     std::size_t i = 0;
+    for (; i + 32 <= text.size(); i += 32) {
+        std::uint64_t w[4];
+        std::memcpy(w, p + i, 32);
+        if ((w[0] | w[1] | w[2] | w[3]) & kHigh) break;
+    }
     for (; i + 8 <= text.size(); i += 8) {
         std::uint64_t word;
-        std::memcpy(&word, text.data() + i, 8);
-        if (word & 0x8080808080808080ull) break;
+        std::memcpy(&word, p + i, 8);
+        if (word & kHigh) break;
     }
     for (; i < text.size(); ++i)
-        if (static_cast<unsigned char>(text[i]) >= 0x80) break;
+        if (static_cast<unsigned char>(p[i]) >= 0x80) break;
     return i;
 }
 
 // The only characters outside ASCII whose case folding lies inside it: the
 // Kelvin sign (k) and the long s (s).
-bool HoldsFoldingIntoAscii(std::string_view text) {
-    return text.find("\xE2\x84\xAA") != std::string_view::npos ||
-           text.find("\xC5\xBF") != std::string_view::npos;
-}
+constexpr std::string_view kKelvinSign = "\xE2\x84\xAA", kLongS = "\xC5\xBF";
 
 }  // namespace
 
-TextMatcher::TextMatcher(std::string_view searchText, bool caseSensitive)
-    : pattern_(FirstChars(searchText, kSearchTextMax)), caseSensitive_(caseSensitive) {
-    if (!caseSensitive) pattern_ = FoldCaseText(pattern_);
-    asciiPattern_ = FirstNonAscii(pattern_) == pattern_.size();
+TextMatcher::TextMatcher(std::string_view searchText, bool caseSensitive) {
+    std::string pattern(FirstChars(searchText, kSearchTextMax));
+    if (!caseSensitive) pattern = FoldCaseText(pattern);
+    asciiPattern_ = FirstNonAscii(pattern) == pattern.size();
+    seekKelvinSign_ = !caseSensitive && pattern.find('k') != std::string::npos;
+    seekLongS_ = !caseSensitive && pattern.find('s') != std::string::npos;
+    inPlace_ = caseSensitive || (asciiPattern_ && !seekKelvinSign_ && !seekLongS_);
     // Outside ASCII the folded pattern meets a folded copy of the text, so
     // only ASCII letters need folding in place.
     for (int b = 0; b < 256; ++b)
         fold_[b] = static_cast<unsigned char>(!caseSensitive && b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b);
+    // Folding takes no character into ASCII but the Kelvin sign and the long
+    // s (into "k" and "s"), so a run of the folded pattern's other ASCII
+    // characters stands in place in every text that matches: texts without
+    // it are passed over without folding them.
+    std::size_t best = 0, bestLength = 0;
+    for (std::size_t at = 0; at < pattern.size();) {
+        std::size_t end = at;
+        while (end < pattern.size() && static_cast<unsigned char>(pattern[end]) < 0x80 &&
+               pattern[end] != 'k' && pattern[end] != 's')
+            ++end;
+        if (end - at > bestLength) best = at, bestLength = end - at;
+        at = end + 1;
+    }
+    Prepare(anchor_, pattern.substr(best, bestLength));
+    Prepare(whole_, std::move(pattern));
+}
+
+void TextMatcher::Prepare(BytePattern &pattern, std::string bytes) const {
+    pattern.bytes = std::move(bytes);
     // The text is compared in place, without a folded copy: the shift of a
     // byte is that of its folded form.
-    const std::size_t m = pattern_.size();
+    const std::size_t m = pattern.bytes.size();
     std::size_t folded[256];
     for (std::size_t &shift : folded) shift = m ? m : 1;
     for (std::size_t i = 0; i + 1 < m; ++i)
-        folded[static_cast<unsigned char>(pattern_[i])] = m - 1 - i;
-    for (int b = 0; b < 256; ++b) skip_[b] = folded[fold_[b]];
+        folded[static_cast<unsigned char>(pattern.bytes[i])] = m - 1 - i;
+    for (int b = 0; b < 256; ++b) pattern.skip[b] = folded[fold_[b]];
 }
 
-bool TextMatcher::TextMatches(std::string_view text) const {
-    if (text.empty()) return false;
-    if (caseSensitive_) return Find(text);
-    const std::size_t nonAscii = FirstNonAscii(text);
-    if (nonAscii == text.size()) {
-        // Folding never takes an ASCII text outside ASCII.
-        return asciiPattern_ && Find(text);
+bool TextMatcher::FoldedMatches(std::string_view text) const {
+    if (asciiPattern_) {
+        // A match in place is one of ASCII characters, folded alike.
+        if (Find(whole_, text)) return true;
+        const std::size_t nonAscii = FirstNonAscii(text);
+        if (nonAscii == text.size()) return false;
+        const std::string_view rest = text.substr(nonAscii);
+        const bool foldsIntoPattern =
+            (seekLongS_ && rest.find(kLongS) != std::string_view::npos) ||
+            (seekKelvinSign_ && rest.find(kKelvinSign) != std::string_view::npos);
+        return foldsIntoPattern && Find(whole_, FoldCaseText(text));
     }
-    if (asciiPattern_ && !HoldsFoldingIntoAscii(text.substr(nonAscii))) return Find(text);
-    return Find(FoldCaseText(text));
-}
-
-bool TextMatcher::Find(std::string_view text) const {
-    const std::size_t m = pattern_.size(), n = text.size();
-    if (m == 0) return true;
-    if (n < m) return false;
-    const auto *t = reinterpret_cast<const unsigned char *>(text.data());
-    const auto *p = reinterpret_cast<const unsigned char *>(pattern_.data());
-    for (std::size_t i = 0; i <= n - m; i += skip_[t[i + m - 1]]) {
-        std::size_t j = m;
-        while (j > 0 && fold_[t[i + j - 1]] == p[j - 1]) --j;
-        if (j == 0) return true;
-    }
-    return false;
+    // Folding never takes an ASCII text outside ASCII.
+    return FirstNonAscii(text) < text.size() && Find(whole_, FoldCaseText(text));
 }
 
 std::string TextSearchLine(const Person &person, const TextMatcher &matcher,

@@ -25,16 +25,42 @@ class TextMatcher {
 public:
     TextMatcher(std::string_view searchText, bool caseSensitive);
     // Whether the pattern occurs in text; an absent (empty) text never matches.
-    bool TextMatches(std::string_view text) const;
+    // Inline: a search asks it for every field of every record.
+    bool TextMatches(std::string_view text) const {
+        if (text.empty()) return false;
+        if (inPlace_) return Find(whole_, text);
+        return Find(anchor_, text) && FoldedMatches(text);
+    }
 
 private:
-    bool Find(std::string_view text) const;
+    // A pattern of bytes and its Horspool shifts by the byte under its end;
+    // the text's bytes are compared through the matcher's fold table.
+    struct BytePattern {
+        std::string bytes;
+        std::size_t skip[256];
+    };
+    void Prepare(BytePattern &pattern, std::string bytes) const;
+    bool Find(const BytePattern &pattern, std::string_view text) const {
+        const std::size_t m = pattern.bytes.size(), n = text.size();
+        if (m == 0) return true;
+        if (n < m) return false;
+        const auto *t = reinterpret_cast<const unsigned char *>(text.data());
+        const auto *p = reinterpret_cast<const unsigned char *>(pattern.bytes.data());
+        for (std::size_t i = 0; i <= n - m; i += pattern.skip[t[i + m - 1]]) {
+            std::size_t j = m;
+            while (j > 0 && fold_[t[i + j - 1]] == p[j - 1]) --j;
+            if (j == 0) return true;
+        }
+        return false;
+    }
+    bool FoldedMatches(std::string_view text) const;
 
-    std::string pattern_;                 // case-folded unless case-sensitive
-    bool caseSensitive_;
+    BytePattern whole_;                   // case-folded unless case-sensitive
+    BytePattern anchor_;                  // its longest part that stands in any text as it is
+    bool inPlace_;                        // the text needs no folded copy
     bool asciiPattern_;
+    bool seekKelvinSign_, seekLongS_;     // letters the pattern holds that fold from outside ASCII
     unsigned char fold_[256];             // each byte as it is compared
-    std::size_t skip_[256];               // Horspool shifts by the byte under the pattern's end
 };
 
 // The line of one record, e.g. "[P12] John Smith {Name/Birth}", or empty
