@@ -44,21 +44,16 @@ std::size_t FirstNonAscii(std::string_view text) {
     return i;
 }
 
-// The only characters outside ASCII whose case folding lies inside it: the
-// Kelvin sign (k) and the long s (s).
-constexpr std::string_view kKelvinSign = "\xE2\x84\xAA", kLongS = "\xC5\xBF";
-
 }  // namespace
 
 TextMatcher::TextMatcher(std::string_view searchText, bool caseSensitive) {
     std::string pattern(FirstChars(searchText, kSearchTextMax));
     if (!caseSensitive) pattern = FoldCaseText(pattern);
-    asciiPattern_ = FirstNonAscii(pattern) == pattern.size();
-    seekKelvinSign_ = !caseSensitive && pattern.find('k') != std::string::npos;
-    seekLongS_ = !caseSensitive && pattern.find('s') != std::string::npos;
-    inPlace_ = caseSensitive || (asciiPattern_ && !seekKelvinSign_ && !seekLongS_);
-    // Outside ASCII the folded pattern meets a folded copy of the text, so
-    // only ASCII letters need folding in place.
+    const bool asciiPattern = FirstNonAscii(pattern) == pattern.size();
+    // An ASCII pattern meets every text in place; another one a folded copy
+    // of texts outside ASCII, so only ASCII letters need folding in place.
+    inPlace_ = caseSensitive || asciiPattern;
+    foldsIntoAscii_ = !caseSensitive && asciiPattern;
     for (int b = 0; b < 256; ++b)
         fold_[b] = static_cast<unsigned char>(!caseSensitive && b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b);
     // Folding takes no character into ASCII but the Kelvin sign and the long
@@ -74,34 +69,53 @@ TextMatcher::TextMatcher(std::string_view searchText, bool caseSensitive) {
         if (end - at > bestLength) best = at, bestLength = end - at;
         at = end + 1;
     }
-    Prepare(anchor_, pattern.substr(best, bestLength));
+    if (!inPlace_) Prepare(anchor_, pattern.substr(best, bestLength));
     Prepare(whole_, std::move(pattern));
 }
 
 void TextMatcher::Prepare(BytePattern &pattern, std::string bytes) const {
     pattern.bytes = std::move(bytes);
     // The text is compared in place, without a folded copy: the shift of a
-    // byte is that of its folded form.
+    // byte is that of its folded form, and the shortest distance from it to
+    // a match's end.
     const std::size_t m = pattern.bytes.size();
     std::size_t folded[256];
     for (std::size_t &shift : folded) shift = m ? m : 1;
     for (std::size_t i = 0; i + 1 < m; ++i)
         folded[static_cast<unsigned char>(pattern.bytes[i])] = m - 1 - i;
     for (int b = 0; b < 256; ++b) pattern.skip[b] = folded[fold_[b]];
+    if (!foldsIntoAscii_) return;
+    // The bytes of a long s or a Kelvin sign in the place of "s" or "k".
+    auto atMost = [&](unsigned char byte, std::size_t shift) {
+        if (shift > 0 && shift < pattern.skip[byte]) pattern.skip[byte] = shift;
+    };
+    for (std::size_t i = 0; i < m; ++i) {
+        const std::size_t after = m - 1 - i;
+        if (pattern.bytes[i] == 's') atMost(0xC5, after + 1), atMost(0xBF, after);
+        if (pattern.bytes[i] == 'k') atMost(0xE2, after + 2), atMost(0x84, after + 1), atMost(0xAA, after);
+    }
+}
+
+bool TextMatcher::MatchesWithFoldingLetters(std::string_view pattern, std::size_t n,
+                                            std::string_view text, std::size_t end) const {
+    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
+    while (n > 0) {
+        const char letter = pattern[n - 1];
+        if (end > 0 && fold_[byte(end - 1)] == static_cast<unsigned char>(letter)) {
+            --end;
+        } else if (letter == 's' && end >= 2 && text.substr(end - 2, 2) == "\xC5\xBF") {
+            end -= 2;
+        } else if (letter == 'k' && end >= 3 && text.substr(end - 3, 3) == "\xE2\x84\xAA") {
+            end -= 3;
+        } else {
+            return false;
+        }
+        --n;
+    }
+    return true;
 }
 
 bool TextMatcher::FoldedMatches(std::string_view text) const {
-    if (asciiPattern_) {
-        // A match in place is one of ASCII characters, folded alike.
-        if (Find(whole_, text)) return true;
-        const std::size_t nonAscii = FirstNonAscii(text);
-        if (nonAscii == text.size()) return false;
-        const std::string_view rest = text.substr(nonAscii);
-        const bool foldsIntoPattern =
-            (seekLongS_ && rest.find(kLongS) != std::string_view::npos) ||
-            (seekKelvinSign_ && rest.find(kKelvinSign) != std::string_view::npos);
-        return foldsIntoPattern && Find(whole_, FoldCaseText(text));
-    }
     // Folding never takes an ASCII text outside ASCII.
     return FirstNonAscii(text) < text.size() && Find(whole_, FoldCaseText(text));
 }

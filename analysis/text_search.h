@@ -40,26 +40,41 @@ private:
         std::size_t skip[256];
     };
     void Prepare(BytePattern &pattern, std::string bytes) const;
+    // Compares from the window's end backwards. Without regard to case, an
+    // ASCII pattern's "s" and "k" also take the long s and the Kelvin sign
+    // in place, which fold into them; the shifts allow for their bytes.
     bool Find(const BytePattern &pattern, std::string_view text) const {
         const std::size_t m = pattern.bytes.size(), n = text.size();
         if (m == 0) return true;
         if (n < m) return false;
         const auto *t = reinterpret_cast<const unsigned char *>(text.data());
         const auto *p = reinterpret_cast<const unsigned char *>(pattern.bytes.data());
-        for (std::size_t i = 0; i <= n - m; i += pattern.skip[t[i + m - 1]]) {
-            std::size_t j = m;
-            while (j > 0 && fold_[t[i + j - 1]] == p[j - 1]) --j;
+        for (std::size_t end = m; end <= n; end += pattern.skip[t[end - 1]]) {
+            std::size_t j = m, at = end;
+            while (j > 0 && at > 0) {
+                const unsigned char c = t[at - 1];
+                if (fold_[c] == p[j - 1]) {
+                    --j, --at;
+                    continue;
+                }
+                if (c < 0x80 || !foldsIntoAscii_ || !MatchesWithFoldingLetters(pattern.bytes, j, text, at))
+                    break;
+                return true;
+            }
             if (j == 0) return true;
         }
         return false;
     }
+    // Whether the first n bytes of the pattern end at text[end] when "s" and
+    // "k" may be a long s or a Kelvin sign.
+    bool MatchesWithFoldingLetters(std::string_view pattern, std::size_t n, std::string_view text,
+                                   std::size_t end) const;
     bool FoldedMatches(std::string_view text) const;
 
     BytePattern whole_;                   // case-folded unless case-sensitive
     BytePattern anchor_;                  // its longest part that stands in any text as it is
     bool inPlace_;                        // the text needs no folded copy
-    bool asciiPattern_;
-    bool seekKelvinSign_, seekLongS_;     // letters the pattern holds that fold from outside ASCII
+    bool foldsIntoAscii_;                 // "s" and "k" also match the long s and the Kelvin sign
     unsigned char fold_[256];             // each byte as it is compared
 };
 

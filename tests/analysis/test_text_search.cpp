@@ -7,6 +7,8 @@
 #include "model/unicode_text.h"
 #include "persist/tree_options.h"
 
+#include <random>
+
 namespace {
 
 TEST(TextMatcher, MatchingRules) {
@@ -57,6 +59,12 @@ TEST(TextMatcher, MatchingRules) {
         {"strasse", false, "Straße", false},     // ß is not ss
         {"STRAẞE", false, "straße", true},       // the capital sharp s folds to ß
         {"kiss", false, "\u212Ai\u017Fs", true},  // Kelvin sign and long s fold into ASCII
+        {"christian", false, "Johann Chriſtian", true},
+        {"hans", false, "Hanſ", true},
+        {"sutcliffe", false, "ſutcliffe", true},
+        {"kelvin", false, "\u212Aelvin", true},
+        {"Hans", true, "Hanſ", false},
+        {"ſ", false, "Hans", true},
         {"µ", false, "μ", true},                 // the micro sign folds to mu
         // Case-sensitive stays byte for byte.
         {"Σπύρος", true, "ΣΠΎΡΟΣ", false},
@@ -88,6 +96,30 @@ TEST(TextMatcher, OnlyKelvinAndLongSFoldIntoAscii) {
         if (static_cast<unsigned char>(folded[0]) < 0x80) intoAscii.push_back(c);
     }
     EXPECT_EQ(intoAscii, (std::vector<char32_t>{0x017F, 0x212A}));
+}
+
+// Against the rule itself: the pattern occurs in the folded text (or, case
+// sensitive, in the text as it is), for random texts in a small alphabet of
+// letters that fold alike in several ways.
+TEST(TextMatcher, AgreesWithFoldingTheText) {
+    const std::vector<std::string> alphabet = {"s", "S", "ſ", "k", "K", "\u212A", "a", "é", "É",
+                                               "ß", " ", "σ", "ς", "Σ", "t", "\u017F\u017F"};
+    std::mt19937 random(5);
+    auto text = [&](std::size_t length) {
+        std::string t;
+        for (std::size_t i = 0; i < length; ++i) t += alphabet[random() % alphabet.size()];
+        return t;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const std::string pattern = text(1 + random() % 4), haystack = text(random() % 12);
+        const bool caseSensitive = random() % 4 == 0;
+        const bool expected =
+            !haystack.empty() &&
+            (caseSensitive ? haystack.find(pattern) != std::string::npos
+                           : FoldCaseText(haystack).find(FoldCaseText(pattern)) != std::string::npos);
+        ASSERT_EQ(TextMatcher(pattern, caseSensitive).TextMatches(haystack), expected)
+            << pattern << " in " << haystack << " case " << caseSensitive;
+    }
 }
 
 class TextSearch : public AnalysisTree {
