@@ -50,9 +50,11 @@ UCollator *Collator() {
     std::lock_guard<std::mutex> lock(collatorMutex);
     if (!collator) {
         UErrorCode status = U_ZERO_ERROR;
-        const std::string locale = collatorChosen ? collatorLocale : UserCollationLocale();
+        std::string locale = UserCollationLocale();
+        if (collatorChosen) locale = collatorLocale;
         // The root order for "" rather than ICU's default locale, which for C is POSIX's byte order.
-        collator = ucol_open(locale.empty() ? "root" : locale.c_str(), &status);
+        if (locale.empty()) locale = "root";
+        collator = ucol_open(locale.c_str(), &status);
         if (U_FAILURE(status)) {
             status = U_ZERO_ERROR;
             collator = ucol_open("root", &status);

@@ -42,7 +42,9 @@ TEST(IniFile, Lookups) {
         {"byte order mark", "\xEF\xBB\xBF[A]\nk=v\n", "A", "k", 50, "v"},
         {"line without equals sign", "[A]\nnonsense\nk=v\n", "A", "k", 50, "v"},
         {"equals sign in the value", "[A]\nk=a=b\n", "A", "k", 50, "a=b"},
-        {"8-bit text kept as bytes", "[A]\nk=M\xE4rz\n", "A", "k", 50, "M\xE4rz"},
+        {"Windows-1252 file read as UTF-8", "[A]\nk=M\xE4rz\n", "A", "k", 50, "M\xC3\xA4rz"},
+        {"UTF-8 file kept", "[A]\nk=M\xC3\xA4rz \xCE\xA3\n", "A", "k", 50, "M\xC3\xA4rz \xCE\xA3"},
+        {"cut by characters", "[A]\nk=\xCE\xA3\xCE\xA3\xCE\xA3\n", "A", "k", 2, "\xCE\xA3\xCE\xA3"},
     };
     for (const LookupCase &c : cases) {
         IniFile ini;
