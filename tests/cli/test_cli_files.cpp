@@ -44,7 +44,7 @@ protected:
         FamilyTree tree(&scratch);
         ModelContext context = EnglishContext();
         FillSampleTree(tree, context);
-        tree.FindPerson(1)->SetNames("M\xFCller", "J\xF6rg");
+        tree.FindPerson(1)->SetNames("M\u00fcller", "J\u00f6rg");
         ScriptedPrompts prompts;
         NoProgress progress;
         TreeFiles files(tree, scratch, prompts, progress);
