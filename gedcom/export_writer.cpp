@@ -107,7 +107,10 @@ bool GedcomLineWriter::Line(std::string_view text, bool hasXref) {
         line += c == '\r' || c == '\n' ? ' ' : c;
         if (c == '@' && !hasXref) line += '@';
     }
-    if (!utf8_) {
+    if (utf8_) {
+        // A text that is no UTF-8 never makes the file none.
+        if (!IsValidUtf8(line)) line = ValidUtf8(line);
+    } else {
         std::string bytes;
         bytes.reserve(line.size() + 2);
         if (AppendWindows1252(line, bytes) > 0) replaced_.push_back({line, Windows1252ToUtf8(bytes)});

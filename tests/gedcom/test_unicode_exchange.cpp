@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <vector>
+
 namespace {
 
 struct Name {
@@ -351,6 +354,52 @@ TEST(UnicodeExport, TreeFitsWindows1252LooksAtEveryTextTheExportWrites) {
         EXPECT_TRUE(TreeFitsWindows1252(tree));
         c.change(tree, greek);
         EXPECT_FALSE(TreeFitsWindows1252(tree)) << c.what;
+    }
+}
+
+// A line of 5.5.1 holds 256 characters: a longer one is cut between two.
+TEST(UnicodeExport, LongLinesAreCutBetweenCharacters) {
+    FamilyTree tree;
+    tree.AddPerson()->SetEvent(1, nullptr, Greek(300));
+    const Exported w = Export(tree, true, "long line.ged");
+    ASSERT_EQ(w.result, 1);
+    const std::size_t at = w.text.find("2 PLAC ");
+    ASSERT_NE(at, std::string::npos);
+    const std::string line = w.text.substr(at, w.text.find("\r\n", at) - at);
+    EXPECT_TRUE(IsValidUtf8(line));
+    EXPECT_EQ(CharCount(line), 256u);
+    EXPECT_EQ(line, "2 PLAC " + Greek(249));
+}
+
+class RecordingProgress : public NoProgress {
+public:
+    void Start(std::int64_t, std::string_view text) override { texts.emplace_back(text); }
+    std::vector<std::string> texts;
+};
+
+// The progress names the file in at most 99 characters, whatever its script.
+TEST(UnicodeExchange, TheProgressNamesTheFileInWholeCharacters) {
+    const std::string path = TempPath(Greek(120) + ".ged");
+    std::ofstream(path, std::ios::binary) << "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME \u03a9\n0 TRLR\n";
+    FamilyTree tree;
+    RecordingProgress progress;
+    GedcomImportRequest in;
+    in.path = path;
+    std::string log;
+    in.logText = &log;
+    in.options.displayHeaderAndSubmitter = false;
+    ScriptedPrompts prompts;
+    ASSERT_EQ(ImportGedcom(in, tree, prompts, progress, nullptr), kImportDone);
+    GedcomExportRequest out;
+    out.path = path;
+    out.logText = &log;
+    ASSERT_EQ(ExportGedcom(out, tree, prompts, progress), 1);
+    ASSERT_EQ(progress.texts.size(), 2u);
+    EXPECT_EQ(progress.texts[0], FirstChars("Reading file " + path, 99));
+    EXPECT_EQ(progress.texts[1], FirstChars("Writing file " + path, 99));
+    for (const std::string &text : progress.texts) {
+        EXPECT_TRUE(IsValidUtf8(text)) << text;
+        EXPECT_EQ(CharCount(text), 99u);
     }
 }
 
