@@ -45,7 +45,7 @@ constexpr char16_t kMacintosh[128] = {
 constexpr char16_t kNone = 0xFFFD;
 
 // The spacing characters of ANSEL, 0xA0 to 0xDF (0xC7 and 0xC8 as MARC-8
-// adds them); the bytes below 0xA0 are unassigned.
+// adds them, 0xBE, 0xBF and 0xCD to 0xCF as GEDCOM does).
 constexpr char16_t kAnsel[64] = {
     kNone,  0x0141, 0x00D8, 0x0110, 0x00DE, 0x00C6, 0x0152, 0x02B9,  // A0
     0x00B7, 0x266D, 0x00AE, 0x00B1, 0x01A0, 0x01AF, 0x02BC, kNone,   // A8
@@ -57,12 +57,13 @@ constexpr char16_t kAnsel[64] = {
     kNone,  kNone,  kNone,  kNone,  kNone,  kNone,  kNone,  kNone,   // D8
 };
 
-// The combining marks of the ANSEL diacritics 0xE0 to 0xFE.
+// The combining marks of the ANSEL diacritics 0xE0 to 0xFE (0xFC GEDCOM's
+// slash through the letter; 0xFD is none).
 constexpr char16_t kAnselMarks[31] = {
     0x0309, 0x0300, 0x0301, 0x0302, 0x0303, 0x0304, 0x0306, 0x0307,  // E0 hook .. dot above
     0x0308, 0x030C, 0x030A, 0xFE20, 0xFE21, 0x0315, 0x030B, 0x0310,  // E8 umlaut .. candrabindu
     0x0327, 0x0328, 0x0323, 0x0324, 0x0325, 0x0333, 0x0332, 0x0326,  // F0 cedilla .. left hook
-    0x031C, 0x032E, 0xFE22, 0xFE23, 0x0313, 0x0313, 0x0313,          // F8 right cedilla .. high comma
+    0x031C, 0x032E, 0xFE22, 0xFE23, 0x0338, 0,      0x0313,          // F8 right cedilla .. high comma
 };
 
 // Letters whose nearest Windows-1252 letter is not their decomposition
@@ -165,6 +166,13 @@ char32_t MacintoshToUnicode(unsigned char byte) {
 
 char32_t AnselToUnicode(unsigned char byte) {
     if (byte < 0x80) return byte;
+    switch (byte) {
+    case 0x88:
+    case 0x89: return 0;  // where sorting starts and ends: a control, dropped as one
+    case 0x8D: return 0x200D;  // joiner
+    case 0x8E: return 0x200C;  // non-joiner
+    default: break;
+    }
     if (byte < 0xA0 || byte >= 0xE0) return kReplacementCharacter;
     return kAnsel[byte - 0xA0];
 }

@@ -29,8 +29,8 @@ inline constexpr char32_t kReplacementCharacter = 0xFFFD;
 // 0x80 are themselves.
 char32_t IbmpcToUnicode(unsigned char byte);
 char32_t MacintoshToUnicode(unsigned char byte);
-// The spacing characters of ANSEL; U+FFFD for a byte ANSEL leaves unassigned.
-// The diacritics 0xE0 up are AnselDiacritic's.
+// The spacing characters of ANSEL; U+FFFD for a byte ANSEL leaves unassigned,
+// 0 for its sorting marks (controls). The diacritics are AnselDiacritic's.
 char32_t AnselToUnicode(unsigned char byte);
 // The combining mark of an ANSEL diacritic byte (0xE0 to 0xFE), or 0 for any
 // other byte.

@@ -50,7 +50,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "\u0142ukasiewicz \u010c\u0144\u0105\u017c \u0151 \u1ebf"},
         ByteCase{"ANSEL", "\xA1\xA2\xA5\xAE\xB9\xBA\xC3", "\u0141\u00d8\u00c6\u02bc\u00a3\u00f0\u00a9"},
         ByteCase{"ANSEL", "\xA4\xB4", "\u00de\u00fe"},  // the thorns
-        ByteCase{"ANSEL", "a\x81" "b", "a\ufffd" "b"},  // unassigned
+        ByteCase{"ANSEL", "a\x81" "b\xFD" "c", "a\ufffd" "b\ufffd" "c"},  // unassigned
+        // Sorting marks dropped, joiners kept, GEDCOM's own characters.
+        ByteCase{"ANSEL", "\x88The\x89 a\x8D" "b\x8E" "c \xFCo\xBE\xCF", "The a\u200d" "b\u200c" "c o\u0338\u25a1\u00df"},
         ByteCase{"ANSI", "Ren\xE9 \x80\x9A", "Ren\u00e9 \u20ac\u0161"},
         // Other names of Windows-1252 select it too.
         ByteCase{"IBM WINDOWS", "Ren\xE9", "Ren\u00e9"},

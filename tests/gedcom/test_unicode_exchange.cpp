@@ -164,6 +164,24 @@ TEST(UnicodeImport, ATagKeepsFifteenCharacters) {
     EXPECT_TRUE(IsValidUtf8(r.log));
 }
 
+// The log file names records with any character: it is UTF-8, as the log in memory.
+TEST(UnicodeImport, TheLogFileIsUtf8) {
+    const std::string ged = TempPath("log names.ged"), log = TempPath("GEDERR.TXT");
+    std::ofstream(ged, std::ios::binary) << "0 HEAD\n1 CHAR ANSI\n0 @I1@ INDI\n1 NAME Jos\xE9\n1 _X Dvo\xF8\x9A\n0 TRLR\n";
+    GedcomImportRequest request;
+    request.path = ged;
+    request.logPath = log;
+    request.options.displayHeaderAndSubmitter = false;
+    FamilyTree tree;
+    ScriptedPrompts prompts;
+    NoProgress progress;
+    ImportSummary summary;
+    ASSERT_EQ(ImportGedcom(request, tree, prompts, progress, &summary), kImportDone);
+    EXPECT_TRUE(summary.logWritten);
+    EXPECT_NE(ReadAll(log).find("\r\nRecord = @I1@ INDI\r\n** SubTag _X unused: Dvo\u00f8\u0161\r\n"), std::string::npos)
+        << ReadAll(log);
+}
+
 // ---- export --------------------------------------------------------------------
 
 struct Exported {
