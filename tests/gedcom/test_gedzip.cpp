@@ -115,10 +115,14 @@ TEST(Gedzip, PersonPhotoAndFamilyDocumentBecomeEmbeddedObjects) {
 // plainly or %-escaped; a name no entry has is still only missing.
 TEST(Gedzip, FileNamesInAnyScriptMatchTheirEntries) {
     const std::string path = TempPath("scripts.gdz");
+    std::string accents;
+    for (int i = 0; i < 120; ++i) accents += "\u00e9";
     ASSERT_TRUE(WriteZip(path, {{"gedcom.ged", Ged7({"0 @I1@ INDI", "1 OBJE", "2 FILE media/\u03a3\u03c0\u03cd\u03c1\u03bf\u03c2.jpg",
                                                      "0 @I2@ INDI", "1 OBJE", "2 FILE media/%E6%AF%9B%E6%B3%BD%E4%B8%9C.png",
                                                      "0 @I3@ INDI", "1 OBJE", "2 FILE media/\u0141\u00f3d\u017a.png",
-                                                     "0 @I4@ INDI", "1 OBJE", "2 FILE media/\u010capek.png"})},
+                                                     "0 @I4@ INDI", "1 OBJE", "2 FILE media/\u010capek.png",
+                                                     "0 @I5@ INDI", "1 OBJE", "2 FILE media/\u0141\u00f3d\u017a.png",
+                                                     ("2 TITL " + accents).c_str()})},
                                 {"media/\u03a3\u03c0\u03cd\u03c1\u03bf\u03c2.jpg", "greek"},
                                 {"media/\u6bdb\u6cfd\u4e1c.png", "chinese"},
                                 {"media/\u0141\u00f3d\u017a.png", "polish"},
@@ -137,6 +141,8 @@ TEST(Gedzip, FileNamesInAnyScriptMatchTheirEntries) {
         EXPECT_EQ(list.objects[0].fileName, expected[i][1]);
     }
     EXPECT_FALSE(p.tree.FindPerson(4)->hasObjects);
+    // A description holds 99 characters, however many bytes they take.
+    EXPECT_EQ(p.Objects(*p.tree.FindPerson(5)).objects.at(0).description, accents.substr(0, 2 * 99));
     EXPECT_NE(p.log.find("** Media file media/\u010capek.png is not in the package: not attached"),
               std::string::npos)
         << p.log;
