@@ -89,6 +89,22 @@ TEST(UnicodeImport, NamesOfEveryScriptAreKeptFromUtf8AndUtf16) {
     ExpectNames(tree, all, r.log);
 }
 
+// The header and submitter the import shows are Unicode too.
+TEST(UnicodeImport, HeaderAndSubmitterTextsKeepEveryCharacter) {
+    for (const bool utf16 : {false, true}) {
+        const std::string text = "0 HEAD\n1 CHAR UTF-8\n1 SOUR \u03a0\u03c1\u03cc\u03b3\u03c1\u03b1\u03bc\u03bc\u03b1\n"
+                                 "1 FILE \u6bdb.ged\n0 @U1@ SUBM\n1 NAME \u041f\u0451\u0442\u0440\n1 ADDR \u0141\u00f3d\u017a\n"
+                                 "2 CONT \u05d3\u05d5\u05d3\n0 TRLR\n";
+        FamilyTree tree;
+        Imported r = ImportText(utf16 ? AsUtf16Le(text) : text, tree);
+        ASSERT_EQ(r.result, kImportDone);
+        EXPECT_EQ(r.summary.headerText, "CHARACTER SET:\tUTF-8\r\n"
+                                        "SOURCE SYSTEM:\t\u03a0\u03c1\u03cc\u03b3\u03c1\u03b1\u03bc\u03bc\u03b1\r\n"
+                                        "FILE NAME:\t\u6bdb.ged");
+        EXPECT_EQ(r.summary.submitterText, "NAME:\t\u041f\u0451\u0442\u0440\r\nADDRESS:\t\u0141\u00f3d\u017a\r\n\t\u05d3\u05d5\u05d3");
+    }
+}
+
 TEST(UnicodeImport, LatinNamesAreComposedFromAnsel) {
     // ANSEL holds the Latin letters: diacritics before their letter.
     const std::string text = "0 HEAD\n1 CHAR ANSEL\n"
