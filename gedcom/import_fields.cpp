@@ -173,7 +173,8 @@ std::string RewriteGedcomDate(std::string_view value) {
             first += c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
         }
         if (first == "ABT" || first == "AFT" || first == "BEF" || first == "EST") {
-            start = std::min<std::size_t>(4, value.size());
+            // The three letters and the character after them, whole.
+            start = BytesOfChars(value, 4);
             qualifier = std::string(value.substr(0, start));
         }
     }

@@ -180,6 +180,13 @@ TEST(UnicodeImport, ATagKeepsFifteenCharacters) {
     EXPECT_TRUE(IsValidUtf8(r.log));
 }
 
+// A qualifier without its blank keeps the character after it whole.
+TEST(UnicodeImport, DateRewritingKeepsCharactersWhole) {
+    EXPECT_EQ(RewriteGedcomDate("EST\u2568x"), "EST\u2568?? ??? x");
+    EXPECT_EQ(RewriteGedcomDate("ABT\u00e9 1900"), "ABT\u00e9?? ??? 1900");
+    EXPECT_EQ(RewriteGedcomDate("ABT 1900"), "ABT ?? ??? 1900");
+}
+
 // The log file names records with any character: it is UTF-8, as the log in memory.
 TEST(UnicodeImport, TheLogFileIsUtf8) {
     const std::string ged = TempPath("log names.ged"), log = TempPath("GEDERR.TXT");
