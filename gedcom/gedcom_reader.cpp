@@ -46,7 +46,8 @@ void ParseGedcomLine(std::string_view text, GedcomNode &node) {
         skipBlanks();
         tag = word();
     }
-    node.tag.assign(FirstChars(tag, kGedcomTagMax));
+    // Tags are short: only a long one is counted out by characters.
+    node.tag.assign(tag.size() > kGedcomTagMax ? FirstChars(tag, kGedcomTagMax) : tag);
     // The value starts after the one blank that ends the tag; it is not trimmed.
     if (i < n) node.value.assign(text.substr(i + 1));
 }

@@ -39,6 +39,18 @@ std::string_view Trimmed(std::string_view s) {
     return s;
 }
 
+// Capitals by Unicode's case rules; an ASCII name, the common one, in place.
+void ToCapitals(std::string &name) {
+    for (char &c : name) {
+        if (c >= 'a' && c <= 'z') {
+            c = char(c - 'a' + 'A');
+        } else if (static_cast<unsigned char>(c) >= 0x80) {
+            name = UpperCaseText(name);
+            return;
+        }
+    }
+}
+
 // A NOTE value that is only a pointer: "@N1@" gives "N1".
 std::string NotePointer(std::string_view value) {
     value = Trimmed(value);
@@ -265,7 +277,7 @@ void GedcomImporter::ImportName(Person &person, const GedcomNode &node,
         // An unclosed surname runs to the end, as other programs read it.
         given = CleanName(std::string_view(v).substr(0, slashes[0]));
         surname = CleanName(std::string_view(v).substr(slashes[0] + 1));
-        surname = UpperCaseText(surname);
+        ToCapitals(surname);
     } else {
         std::string outside, inside;
         std::size_t from = 0;
@@ -278,7 +290,8 @@ void GedcomImporter::ImportName(Person &person, const GedcomNode &node,
         }
         outside += v.substr(from);
         given = CleanName(outside);
-        surname = UpperCaseText(CleanName(inside));
+        surname = CleanName(inside);
+        ToCapitals(surname);
     }
     std::unique_ptr<DateValue> date;
     for (const GedcomNode &child : node.children) {
