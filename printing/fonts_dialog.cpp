@@ -2,6 +2,7 @@
 
 #include "guicommon/modal.h"
 #include "guicommon/qt_text.h"
+#include "model/unicode_text.h"
 #include "persist/tree_options.h"
 #include "printing/printer_selection.h"
 #include "printing/text_styles.h"
@@ -109,7 +110,8 @@ void WriteChosenFont(TextStyle &style, const QFont &font, std::uint32_t colour, 
     const QFontInfo info(font);
     const bool serif = font.styleHint() == QFont::Serif || info.styleHint() == QFont::Serif;
     style.lfPitchAndFamily = std::uint8_t((info.fixedPitch() ? 0x01 : 0x02) | (serif ? 0x10 : 0x20));
-    style.lfFaceName.Set(ToCore(font.family()));
+    // The field holds 31 bytes: a long face name loses whole characters.
+    style.lfFaceName.Set(FitBytes(ToCore(font.family()), FixedText<32>::kSize - 1));
     style.pointSize = std::int16_t(std::lround(height / screenFactor));
     if (style.pointSize == 0) style.pointSize = -1;
     style.colour = colour & 0xFFFFFF;

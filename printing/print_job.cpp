@@ -3,6 +3,7 @@
 #include "guicommon/message_box.h"
 #include "guicommon/qt_text.h"
 #include "model/progress.h"
+#include "model/unicode_text.h"
 #include "persist/safe_save.h"
 #include "persist/tree_options.h"
 #include "printing/file_name_dialog.h"
@@ -183,7 +184,7 @@ bool PrintJob::OpenJob(const std::string &title, bool preview) {
     lastResult_ = 0;
     pagesFinished_ = 0;
     lastJobCompleted_ = false;
-    const std::string documentName = ("Tarvish " + title).substr(0, kDocumentNameMax);
+    const std::string documentName(FirstChars("Tarvish " + title, kDocumentNameMax));
     PageSetup defaults;
     const std::array<double, 4> inches =
         MarginsInInches(host_.pageSetup ? *host_.pageSetup : defaults);
@@ -357,7 +358,7 @@ void PrintJob::DrawFooter() {
     painter_->setFont(footerFont_.font);
     painter_->setPen(footerFont_.isCreated ? footerFont_.colour : QColor(Qt::black));
     const int ascent = QFontMetrics(footerFont_.font, printer_.get()).ascent();
-    painter_->drawText(ToPrintable(footerX_, footerY_ + ascent), footerText_);
+    painter_->drawText(ToPrintable(footerX_, footerY_ + ascent), LeftToRightLine(footerText_));
     painter_->restore();
 }
 

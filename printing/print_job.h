@@ -43,6 +43,12 @@ struct PrintJobHost {
 
 enum class PreviewCommand { None = 0, Close = 2, Next = 951, Page = 952 };
 
+// Report pages are laid out from the left: a text with right-to-left
+// letters gets a left-to-right mark in front, so that the bidi algorithm
+// orders its runs from the left edge it was placed at (a Hebrew name reads
+// from the right, a code or label after it stays at its right).
+QString LeftToRightLine(const QString &text);
+
 // Something drawn at a rectangle of the printable area that a picture page
 // cannot record (attached objects); drawn again on every paint of the preview.
 using PageObjectDraw = std::function<void(QPainter &, const QRect &)>;
@@ -91,7 +97,7 @@ public:
     void AddPageObject(PageObjectDraw draw, const QRect &rectangle);
     QPoint ToPrintable(int x, int y) const;
 
-    // Output primitives; text is Windows-1252.
+    // Output primitives; text is UTF-8.
     void ReportParagraph(std::string_view text);
     void ReportTabbedLine(std::string_view text);
     void ReportTextAt(std::string_view text, int x);
@@ -176,7 +182,11 @@ private:
     void OnPreviewCommand(PreviewCommand command);
     void StartRecording();
     void ApplyClip();
+    // A paragraph's word at x on the current line; in a paragraph with
+    // right-to-left letters it joins the line's run instead, which is drawn
+    // whole so that the words of each direction stand in their order.
     void OutputWord(std::string &word, int &x, int rightLimit);
+    void DrawRun();
     void DrawColumn(int x, QString text);
     void ReleaseDevice();
     void MarkContent() {
@@ -198,6 +208,9 @@ private:
     int currentY_ = 0;
     int maxCharWidth_ = 0, textHeight_ = 0, lineHeight_ = 1, ascent_ = 0;
     int indent_ = 0, wrapIndent_ = 0;
+    bool joinRun_ = false;
+    QString run_;
+    int runX_ = 0;
     std::vector<int> tabs_;
     QFont font_;
     std::unique_ptr<QFontMetrics> metrics_;  // the current font on the printer

@@ -2,6 +2,7 @@
 #include "printing/print_job.h"
 
 #include "guicommon/qt_text.h"
+#include "model/unicode_text.h"
 #include "printing/text_export.h"
 
 #include <QFontMetrics>
@@ -45,11 +46,25 @@ int PrintJob::TextWidth(std::string_view text) const {
     return metrics_->horizontalAdvance(FromCore(text));
 }
 
+QString LeftToRightLine(const QString &text) {
+    for (const QChar c : text) {
+        if (c.unicode() < 0x0590) continue;
+        switch (c.direction()) {
+        case QChar::DirR: case QChar::DirAL: case QChar::DirRLE: case QChar::DirRLO:
+        case QChar::DirRLI:
+            return u'\u200e' + text;
+        default:
+            break;
+        }
+    }
+    return text;
+}
+
 void PrintJob::DrawAt(int x, int y, const QString &text) {
     if (!painter_ || !painter_->isActive()) return;
     if (!preview_ && !EnsurePrinterPage()) return;
     MarkContent();
-    painter_->drawText(ToPrintable(x, y + ascent_), text);
+    painter_->drawText(ToPrintable(x, y + ascent_), LeftToRightLine(text));
 }
 
 void PrintJob::DrawText(int x, int y, std::string_view text) {
@@ -76,17 +91,51 @@ void PrintJob::AddPageObject(PageObjectDraw draw, const QRect &rectangle) {
     }
 }
 
+namespace {
+
+bool HasRightToLeft(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        if (static_cast<unsigned char>(text[at]) < 0x80) {
+            ++at;
+            continue;
+        }
+        switch (QChar::direction(NextCodePoint(text, at))) {
+        case QChar::DirR: case QChar::DirAL: case QChar::DirRLE: case QChar::DirRLO:
+        case QChar::DirRLI:
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 void PrintJob::OutputWord(std::string &word, int &x, int rightLimit) {
     if (word.empty()) return;
     const QString text = FromCore(word);
     word.clear();
     const int width = metrics_->horizontalAdvance(text);
     if (x + width > rightLimit) {
+        DrawRun();
         AdvanceLines(1);
         x = marginLeft_ + wrapIndent_;
     }
-    DrawAt(x, currentY_, text);
+    if (joinRun_) {
+        if (run_.isEmpty()) runX_ = x;
+        run_ += text;
+    } else {
+        DrawAt(x, currentY_, text);
+    }
     x += width;
+}
+
+void PrintJob::DrawRun() {
+    // A trailing blank would stand at the left end of a right-to-left line.
+    while (run_.endsWith(u' ')) run_.chop(1);
+    if (!run_.isEmpty()) DrawAt(runX_, currentY_, run_);
+    run_.clear();
 }
 
 void PrintJob::ReportParagraph(std::string_view text) {
@@ -102,23 +151,38 @@ void PrintJob::ReportParagraph(std::string_view text) {
     }
     int x = marginLeft_ + indent_;
     const int rightLimit = pageWidth_ - marginRight_;
+    joinRun_ = HasRightToLeft(text);
     std::string word;
+    // A word keeps at most kWordMax characters; the bytes that continue a
+    // character follow its first byte, so none is cut in two.
+    int wordChars = 0;
+    bool taking = false;
     for (char ch : text) {
         const auto byte = static_cast<unsigned char>(ch);
-        if (byte == ' ') {
+        if ((byte & 0xC0) == 0x80) {
+            if (taking) word += ch;
+        } else if (byte == ' ') {
             word += ' ';
             OutputWord(word, x, rightLimit);
+            wordChars = 0;
+            taking = false;
         } else if (byte == '\n') {
             OutputWord(word, x, rightLimit);
+            DrawRun();
+            wordChars = 0;
+            taking = false;
             AdvanceLines(1);
             x = marginLeft_ + wrapIndent_;
         } else if (byte < '!') {
-            continue;  // carriage returns, tabs and other controls print as if absent
-        } else if (word.size() < std::size_t(kWordMax)) {
+            taking = false;  // carriage returns, tabs and other controls print as if absent
+        } else if ((taking = wordChars < kWordMax)) {
             word += ch;
+            ++wordChars;
         }
     }
     OutputWord(word, x, rightLimit);
+    DrawRun();
+    joinRun_ = false;
     if (x != marginLeft_ + wrapIndent_) AdvanceLines(1);
 }
 
@@ -186,6 +250,10 @@ void PrintJob::DrawColumn(int x, QString text) {
                         high = middle - 1;
                 }
                 part = low;
+                // Characters beyond the Basic Multilingual Plane take two
+                // code units: the cut comes before such a pair, not inside it
+                // (after it when it is the first character).
+                if (part < text.size() && text[part].isLowSurrogate()) part += part > 1 ? -1 : 1;
             }
         }
         if (part > 0) DrawAt(x, currentY_, text.left(part));

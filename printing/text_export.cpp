@@ -1,5 +1,6 @@
 #include "printing/text_export.h"
 
+#include "model/unicode_text.h"
 #include "persist/safe_save.h"
 
 #include <cmath>
@@ -24,29 +25,37 @@ std::string Paragraph(int indentChars, std::string_view text) {
 }
 
 std::size_t FittingPart(std::string_view text, std::size_t room) {
-    if (text.size() <= room) return text.size();
-    const std::size_t blank = text.substr(0, room + 1).rfind(' ');
+    // Byte lengths of the first room and room + 1 characters: the blank
+    // that ends the line may be the character just past the room.
+    const std::size_t fits = BytesOfChars(text, room);
+    if (fits == text.size()) return fits;
+    const std::size_t blank = text.substr(0, BytesOfChars(text, room + 1)).rfind(' ');
     if (blank != std::string_view::npos && blank > 0) return blank;
-    return std::max<std::size_t>(room, 1);
+    return fits > 0 ? fits : BytesOfChars(text, 1);
 }
 
 std::string TabbedLine(int indentChars, std::span<const int> tabs, std::string_view text,
                        int lineWidth) {
+    // Columns count characters: a field of Greek or Chinese letters pads as
+    // many blanks as a Latin one of the same length.
     std::string line(std::size_t(std::max(0, indentChars)), ' ');
+    std::size_t column = line.size();
     for (int stop : tabs) {
         const std::size_t tab = text.find('\t');
         if (tab == std::string_view::npos) break;
-        line += text.substr(0, tab);
-        const int pad = std::max(1, stop - int(tab) - 1);
+        const std::string_view field = text.substr(0, tab);
+        const std::size_t chars = CharCount(field);
+        line += field;
+        const int pad = std::max(1, stop - int(chars) - 1);
         line.append(std::size_t(pad), ' ');
+        column += chars + std::size_t(pad);
         text.remove_prefix(tab + 1);
     }
     // The last field wraps under its own start, so that the fields before
     // it stay free; a column with hardly any room left is not wrapped.
-    const std::size_t column = line.size();
     constexpr std::size_t kLeastRoom = 10;
     const std::size_t room =
-        lineWidth > int(column) ? std::size_t(lineWidth) - column : std::size_t(0);
+        std::size_t(std::max(0, lineWidth)) > column ? std::size_t(lineWidth) - column : 0;
     if (room < kLeastRoom) {
         line += text;
         line += kLineEnd;
@@ -113,7 +122,12 @@ bool TextExportFile::IsOpen() const { return save_ != nullptr; }
 
 void TextExportFile::Write(std::string_view bytes) {
     if (!save_ || failed_) return;
-    buffer_ += bytes;
+    // The file is UTF-8 throughout: a malformed sequence that reached a
+    // report is written as U+FFFD rather than as a raw byte.
+    if (IsValidUtf8(bytes))
+        buffer_ += bytes;
+    else
+        buffer_ += ValidUtf8(bytes);
     if (buffer_.size() >= kFlushSize) Flush();
 }
 

@@ -12,7 +12,8 @@ class SafeSave;
 
 namespace text_export {
 
-constexpr const char *kLineEnd = "\r\n";
+// A Linux text file: UTF-8, lines ending in LF.
+constexpr const char *kLineEnd = "\n";
 constexpr int kCharsPerInch = 20;
 constexpr int kPageBreakWidth = 75;
 // A text page is as wide as its page-break line: the last field of a tabbed
@@ -22,8 +23,9 @@ constexpr int kLineWidth = kPageBreakWidth;
 std::string Paragraph(int indentChars, std::string_view text);
 std::string TabbedLine(int indentChars, std::span<const int> tabs, std::string_view text,
                        int lineWidth = kLineWidth);
-// How much of text goes on a line of room characters: up to the last blank
-// that lets it fit, or room characters of a word longer than the line.
+// How many bytes of text go on a line of room characters: up to the last
+// blank that lets it fit, or room characters of a word longer than the line.
+// Widths count characters (code points), so a line never ends inside one.
 std::size_t FittingPart(std::string_view text, std::size_t room);
 std::string TextAt(std::string_view text);
 std::string BlankLines(int count);

@@ -1,6 +1,7 @@
 #include "printing/text_styles.h"
 
 #include "model/date_value.h"
+#include "model/unicode_text.h"
 #include "persist/tree_options.h"
 
 #include <QFontMetrics>
@@ -91,7 +92,8 @@ QString SubstituteFace(const std::string &faceName) {
     };
     for (const Pair &p : kFaces)
         if (faceName == p.from) return QString::fromLatin1(p.to);
-    return QString::fromLatin1(faceName.data(), qsizetype(faceName.size()));
+    // The options keep the face name as a UTF-8 text like every other.
+    return QString::fromUtf8(faceName.data(), qsizetype(faceName.size()));
 }
 
 int StyleFontHeight(int pointSize, int pixelsPerInchY) {
@@ -160,7 +162,7 @@ std::array<double, 4> MarginsInInches(const PageSetup &setup) {
 
 std::string RevisionText(const PageSetup &setup, const DateSettings &settings,
                          const DateValue &today) {
-    std::string text = setup.footerText.Get().substr(0, 60);
+    std::string text(FirstChars(setup.footerText.Get(), 60));
     if (setup.footerDate == 1)
         text += ' ' + DateValueToText(&today, settings.dateOutputFormat, false, kDateTextMax,
                                       settings);

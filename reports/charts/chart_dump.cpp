@@ -8,8 +8,11 @@
 
 namespace {
 
-std::string Quoted(const std::string &windows1252) {
-    const std::string &text = windows1252;
+// The UTF-8 text as it is, only quotes, backslashes and controls escaped;
+// a malformed sequence becomes U+FFFD so that the output stays JSON.
+std::string Quoted(const std::string &raw) {
+    const std::string repaired = IsValidUtf8(raw) ? std::string() : ValidUtf8(raw);
+    const std::string &text = repaired.empty() ? raw : repaired;
     std::string out = "\"";
     for (unsigned char c : text) {
         switch (c) {

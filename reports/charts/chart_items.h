@@ -18,7 +18,7 @@ struct ChartItem {
     // Text: top-left corner and the extent (right, bottom) measured with its
     // font. Line: the two ends.
     std::int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    std::string text;  // Windows-1252
+    std::string text;  // UTF-8
 
     bool IsText() const { return kind == Kind::Text; }
     // The smallest box holding the item, ends included.

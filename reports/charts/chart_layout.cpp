@@ -4,6 +4,7 @@
 #include "model/model_context.h"
 #include "model/record_text.h"
 #include "model/records.h"
+#include "model/unicode_text.h"
 #include "persist/tree_options.h"
 
 #include <algorithm>
@@ -201,7 +202,7 @@ bool ChartBuilder::Descendants(const Person &p, std::int64_t x, std::int64_t y,
                 curY += metrics_.detailsLineHeight;
             }
         } else {
-            std::string name = context_.labels.Get(ReportLabel::Unknown).substr(0, kUnknownMax);
+            std::string name(FirstChars(context_.labels.Get(ReportLabel::Unknown), kUnknownMax));
             if (request_.wrapSurnames) {
                 Emit(ChartFont::Names, std::move(name), curX, curY, maxX);
                 curY += metrics_.namesLineHeight;

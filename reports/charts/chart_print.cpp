@@ -37,7 +37,7 @@ void DrawItems(PrintJob &job, QPainter &painter, const ChartLayout &layout,
             const QPoint at = job.ToPrintable(ToInt(item.x1 - page.pageX),
                                               ToInt(item.y1 - page.pageY) +
                                                   measure.Ascent(item.font));
-            painter.drawText(at, FromCore(item.text));
+            painter.drawText(at, LeftToRightLine(FromCore(item.text)));
         } else {
             const auto clipped = ClipSegment(item.x1, item.y1, item.x2, item.y2, box);
             if (!clipped) continue;

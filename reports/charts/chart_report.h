@@ -18,7 +18,7 @@ struct ReportInput;
 // What one run of a chart needs besides the stored options.
 struct ChartRunState {
     std::uint16_t person = 0;  // the chosen person's code number
-    std::string title;         // Windows-1252; empty: no title
+    std::string title;         // UTF-8; empty: no title
     std::string itemsPath;     // batch: where the item list goes as JSON
     ChartPaging paging;        // kept from one run to the next in the program
 };

@@ -6,6 +6,7 @@
 #include "model/model_context.h"
 #include "model/record_text.h"
 #include "model/records.h"
+#include "model/unicode_text.h"
 #include "objects/attached_object.h"
 #include "persist/tree_options.h"
 #include "printing/print_job.h"
@@ -292,7 +293,7 @@ void DetailsWriter::PageTitle(const std::string &exportTitle, const std::string 
     if (text_) {
         job_.ReportSetIndent(0, 0);
         job_.ReportParagraph(exportTitle);
-        job_.ReportParagraph(std::string(exportTitle.size(), '-'));
+        job_.ReportParagraph(std::string(CharCount(exportTitle), '-'));
         job_.ReportBlankLines(1);
         return;
     }
@@ -347,10 +348,14 @@ std::vector<std::string> DetailsWriter::FitLines(const std::string &text, int wi
         }
         if (!line.empty()) lines.push_back(std::move(line));
         line.clear();
-        // A word wider than the line is cut where it reaches the edge.
-        while (!fits(word) && word.size() > 1) {
-            std::size_t keep = 1;
-            while (keep + 1 < word.size() && fits(word.substr(0, keep + 1))) ++keep;
+        // A word wider than the line is cut where it reaches the edge,
+        // between characters, keeping at least one on each line.
+        while (!fits(word) && BytesOfChars(word, 1) < word.size()) {
+            std::size_t keep = BytesOfChars(word, 1);
+            for (std::size_t next = keep;; keep = next) {
+                NextCodePoint(word, next);
+                if (next >= word.size() || !fits(word.substr(0, next))) break;
+            }
             lines.push_back(word.substr(0, keep));
             word.erase(0, keep);
         }

@@ -1,6 +1,7 @@
 #include "reports/details/object_printing.h"
 
-#include "guicommon/qt_text.h"
+#include "model/unicode_text.h"
+#include "model/windows1252.h"
 #include "objects/attached_object.h"
 #include "objects/object_picture.h"
 #include "printing/print_job.h"
@@ -10,7 +11,6 @@
 #include <QMimeDatabase>
 #include <QPainter>
 #include <QRect>
-#include <QStringDecoder>
 
 #include <cmath>
 #include <memory>
@@ -42,10 +42,21 @@ std::optional<std::vector<std::string>> AttachedTextLines(const AttachedObject &
     }
     // A line cut by the limit is dropped, so no character is cut in two.
     if (cut && bytes.lastIndexOf('\n') > 0) bytes.truncate(bytes.lastIndexOf('\n') + 1);
-    // UTF-8 becomes the reports' Windows-1252; other bytes are taken as they are.
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString decoded = utf8.decode(bytes);
-    std::string text = utf8.hasError() ? bytes.toStdString() : ToCore(decoded);
+    // A UTF-8 file is taken as it is; any other is read as Windows-1252.
+    std::string_view raw(bytes.constData(), std::size_t(bytes.size()));
+    if (cut) {
+        // A file of one long line is cut at the limit: a character cut in
+        // two there is dropped.
+        auto byte = [&](std::size_t at) { return static_cast<unsigned char>(raw[at]); };
+        std::size_t lead = raw.size();
+        while (lead > 0 && raw.size() - lead < 3 && (byte(lead - 1) & 0xC0) == 0x80) --lead;
+        if (lead > 0) {
+            const unsigned char b = byte(lead - 1);
+            const std::size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+            if (raw.size() - (lead - 1) < length) raw = raw.substr(0, lead - 1);
+        }
+    }
+    std::string text = IsValidUtf8(raw) ? std::string(raw) : Windows1252ToUtf8(raw);
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < text.size() && int(lines.size()) < kAttachedTextLines) {

@@ -13,8 +13,8 @@ struct ObjectListData;
 
 inline constexpr int kAttachedTextLines = 20;
 
-// The first lines (at most kAttachedTextLines) of an attached text file in
-// Windows-1252; nothing for an object that is not text or cannot be read.
+// The first lines (at most kAttachedTextLines) of an attached text file as
+// UTF-8; nothing for an object that is not text or cannot be read.
 std::optional<std::vector<std::string>> AttachedTextLines(const AttachedObject &object);
 
 // At the indent in force; nothing in text export.

@@ -226,7 +226,7 @@ void CollectReportItems(const FamilyTree &tree, const TimelinePrintOptions &opti
         // Without limits every entry is listed, undated ones last.
         if (limited && (!dated || !limits.Contains(point.date->DayNumber))) continue;
         BoundedText text(kItemTextMax + 2);  // the marker, then at most 200 of the text
-        text.Append(kEventMarker).Append(std::string_view(point.text).substr(0, kItemTextMax));
+        text.Append(kEventMarker).Append(FirstChars(point.text, kItemTextMax));
         items.Append(point.date ? &*point.date : nullptr, text.Take());
     }
 }

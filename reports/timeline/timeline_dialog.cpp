@@ -5,6 +5,7 @@
 #include "guicommon/modal.h"
 #include "guicommon/qt_text.h"
 #include "model/family_tree.h"
+#include "model/unicode_text.h"
 #include "persist/tree_options.h"
 #include "printing/report_registry.h"
 #include "reports/timeline/timeline_collect.h"
@@ -169,7 +170,7 @@ void TimelineDialog::accept() {
         return;
     }
     options_ = chosen;
-    title_ = ToCore(titleEdit_->text()).substr(0, kTimelineTitleMax);
+    title_ = FirstChars(ToCore(titleEdit_->text()), kTimelineTitleMax);
     exportText_ = export_->isEnabled() && export_->isChecked();
     QDialog::accept();
 }

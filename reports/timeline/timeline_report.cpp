@@ -4,6 +4,7 @@
 #include "model/family_tree.h"
 #include "model/model_context.h"
 #include "model/progress.h"
+#include "model/unicode_text.h"
 #include "persist/tree_options.h"
 #include "printing/print_job.h"
 #include "printing/report_registry.h"
@@ -69,7 +70,7 @@ bool WriteTimelineReport(ReportRun &run, const std::string &title) {
     if (text) {
         std::size_t longest = 0;
         for (const std::string &date : dates) {
-            longest = std::max(longest, date.size());
+            longest = std::max(longest, CharCount(date));
             run.Step(++position);
         }
         const int stops[] = {int(longest) + 3};
@@ -170,7 +171,7 @@ bool ReadTimelineArguments(const std::vector<std::string> &arguments, ReportInpu
         } else if (flag == "--no-events") {
             options.includeEvents = 0;
         } else if (flag == "--title") {
-            title = arguments[++i].substr(0, kTimelineTitleMax);
+            title = FirstChars(arguments[++i], kTimelineTitleMax);
         } else {
             message = "unexpected argument '" + flag + "'";
             return false;

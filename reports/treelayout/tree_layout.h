@@ -65,7 +65,7 @@ struct LayoutItem {
     int left = 0, top = 0, right = 0, bottom = 0;
     int cornerWidth = 0, cornerHeight = 0;  // a box's corner ellipse
     int x = 0, y = 0;                       // a text's anchor and top
-    std::string text;                       // Windows-1252
+    std::string text;                       // UTF-8
 };
 
 // NoFamilies: the tree has none; NotPlaced: it has some, but none has a box yet.

@@ -53,5 +53,7 @@ std::string TreeLayoutJson(const TreeLayout &layout) {
             pages.push_back({{"column", column}, {"row", row}, {"items", std::move(items)}});
         }
     j["pages"] = std::move(pages);
-    return j.dump(1);
+    // Texts go out as UTF-8 as they are; a malformed sequence becomes U+FFFD
+    // instead of stopping the dump.
+    return j.dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
 }

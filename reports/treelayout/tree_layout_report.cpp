@@ -96,7 +96,8 @@ public:
                 painter.save();
                 painter.setClipRect(Area(item), Qt::IntersectClip);
                 painter.setPen(textFont_.colour);
-                painter.drawText(At(item.x - width / 2, item.y + metrics_.ascent()), text);
+                painter.drawText(At(item.x - width / 2, item.y + metrics_.ascent()),
+                                 LeftToRightLine(text));
                 painter.restore();
                 break;
             }

@@ -119,8 +119,8 @@ private slots:
         QCOMPARE(Run(registry, {u"index"_s, kTree, u"--text"_s, out, u"--lines"_s, u"2"_s}), 0);
         const QByteArray text = ReadAll(out);
         QVERIFY2(text.startsWith("Records "), text.constData());
-        QVERIFY(text.endsWith("\r\nRev:\r\nLine 1\r\nLine 2\r\n"));
-        QVERIFY(text != "Records 0\r\nRev:\r\nLine 1\r\nLine 2\r\n");  // the tree was read
+        QVERIFY(text.endsWith("\nRev:\nLine 1\nLine 2\n"));
+        QVERIFY(text != "Records 0\nRev:\nLine 1\nLine 2\n");  // the tree was read
         QCOMPARE(dir.path().isEmpty(), false);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"index.txt"_s});
     }
@@ -148,7 +148,7 @@ private slots:
                     bytes.count("/Type /Page ") + bytes.count("/Type /Page/") >= 3);
         const QString text = dir.filePath(u"timeline.txt"_s);
         QCOMPARE(Run(registry, {u"timeline"_s, kTree, u"--text"_s, text, u"--options"_s, optionsFile}), 0);
-        QVERIFY(ReadAll(text).contains("\r\nDraft\r\n"));
+        QVERIFY(ReadAll(text).contains("\nDraft\n"));
         QCOMPARE(Run(registry, {u"timeline"_s, kTree, u"--text"_s, text, u"--options"_s,
                                 dir.filePath(u"missing.opt"_s)}),
                  1);

@@ -5,6 +5,7 @@
 #include "app/command_table.h"
 #include "guicommon/message_box.h"
 #include "guicommon/modal.h"
+#include "model/unicode_text.h"
 #include "persist/tree_options.h"
 #include "printing/fonts_dialog.h"
 #include "printing/page_setup_dialog.h"
@@ -215,7 +216,7 @@ private slots:
         QCOMPARE(setup.unitMillimetres, 1);
         QCOMPARE(setup.footerInclude, 0);
         QCOMPARE(setup.footerDate, 0);
-        QCOMPARE(setup.footerText.Get(), std::string("Version \xe9"));
+        QCOMPARE(setup.footerText.Get(), std::string("Version é"));
         // What a print job then takes: 20 mm is 0.787 inch.
         QCOMPARE(std::lround(MarginsInInches(setup)[2] * 1000), 787L);
         // A dialog opened on millimetres starts in them.
@@ -361,6 +362,19 @@ private slots:
         QCOMPARE(int(style.lfStrikeOut), 0);
         QCOMPARE(QString::fromStdString(style.lfFaceName.Get()), SomeFamily());
         QCOMPARE(style.colour, 0x000080u);
+    }
+
+    // The face name field holds 31 bytes: a longer UTF-8 name loses whole
+    // characters.
+    void aLongFaceNameIsCutBetweenCharacters() {
+        TextStyle style;
+        QFont font;
+        font.setFamily(u"Ωμέγα Ελληνικά Γράμματα Πλάγια"_s);  // 30 characters, 57 bytes
+        font.setPointSize(10);
+        WriteChosenFont(style, font, 0, 96.0 / 72);
+        const std::string stored = style.lfFaceName.Get();
+        QVERIFY(IsValidUtf8(stored));
+        QCOMPARE(QString::fromStdString(stored), u"Ωμέγα Ελληνικά Γ"_s);
     }
 
     void changeWritesTheChoiceIntoTheStyle() {

@@ -13,7 +13,9 @@
 #include "printing/printer_selection.h"
 
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -132,6 +134,64 @@ private slots:
         QVERIFY(!job.Window());
     }
 
+    // Words are kept to 50 characters, not bytes; a paragraph with Hebrew
+    // letters is drawn a line at a time, so that its words read from right
+    // to left in their order, while other paragraphs are drawn word by word.
+    void unicodeParagraphs() {
+        PrintJob job(Host());
+        QVERIFY(job.StartPreview("- Unicode"));
+        job.ReportParagraph(std::string(60, 'x') + " " + (QString(60, u'Σ') + u" 毛泽东"_s).toStdString());
+        job.ReportParagraph("Σπύρος Παπαδόπουλος");
+        job.ReportParagraph("דוד בן־גוריון [F1]");
+        std::string long_;
+        for (int i = 0; i < 40; ++i) long_ += "שלום עולם ";
+        job.ReportParagraph(long_);
+        PreviewDriver driver(job);
+        driver.steps.push_back([&](PreviewWindow &w) {
+            CapturePage(job);
+            Click(w, 2);
+        });
+        job.EndJob(true);
+        const std::vector<DrawnText> &drawn = pages_.at(0);
+        QVERIFY(drawn.size() > 8);
+        QCOMPARE(drawn[0].text, QString(50, u'x') + u' ');
+        QCOMPARE(drawn[1].text, QString(50, u'Σ') + u' ');
+        QCOMPARE(drawn[2].text, u"毛泽东"_s);
+        QCOMPARE(drawn[3].text, u"Σπύρος "_s);
+        QCOMPARE(drawn[4].text, u"Παπαδόπουλος"_s);
+        // Read from the right: David first, at the right of Ben-Gurion,
+        // which starts at the margin; the code after the name stands at its
+        // right, as on a page laid out from the left.
+        std::vector<DrawnText> hebrew;
+        const DrawnText *code = nullptr;
+        for (std::size_t i = 5; i < drawn.size(); ++i) {
+            if (drawn[i].text.contains(u"F1"_s)) code = &drawn[i];
+            if (!drawn[i].text.isEmpty() && drawn[i].text.front().script() == QChar::Script_Hebrew)
+                hebrew.push_back(drawn[i]);
+        }
+        QCOMPARE(hebrew.at(0).text, u"דוד"_s);
+        QCOMPARE(hebrew.at(1).text, u"בן־גוריון"_s);
+        QCOMPARE(int(hebrew[1].at.x()), job.MarginLeft());
+        QVERIFY(hebrew[0].at.x() > hebrew[1].at.x());
+        QVERIFY(code && code->at.x() > hebrew[0].at.x());
+        // The long paragraph: every word once in its order, each further to
+        // the left than the one before on its line; several lines.
+        QString words;
+        int lines = 1;
+        for (std::size_t i = 2; i < hebrew.size(); ++i) {
+            words += hebrew[i].text + u' ';
+            if (i == 2) continue;
+            if (std::abs(hebrew[i].at.y() - hebrew[i - 1].at.y()) < job.LineHeight() / 2.0) {
+                QVERIFY(hebrew[i].at.x() < hebrew[i - 1].at.x());
+            } else {
+                QCOMPARE(int(std::lround(hebrew[i].at.y() - hebrew[i - 1].at.y())), job.LineHeight());
+                ++lines;
+            }
+        }
+        QCOMPARE(words.toStdString(), long_);
+        QVERIFY(lines > 2);
+    }
+
     void paragraphEdgeCases() {
         PrintJob job(Host());
         QVERIFY(job.StartPreview("- Edges"));
@@ -236,6 +296,52 @@ private slots:
         QVERIFY(joined.contains(u"Heptonstall, Yorkshire"_s));
         // The line ends below its last piece.
         QCOMPARE(linesDown, int(drawn.size()) - 1);
+    }
+
+    // A word wider than the last column is cut between characters, also
+    // between those that take two UTF-16 code units.
+    void lastTabbedFieldCutsBetweenCharacters() {
+        PrintJob job(Host());
+        QVERIFY(job.StartPreview("- Tabs"));
+        const double tabs[] = {1.5};
+        job.SetTabs(tabs);
+        QString word;
+        for (int i = 0; i < 300; ++i) word += QChar::fromUcs4(0x1D400 + i % 26);
+        job.ReportTabbedLine("d\t" + word.toStdString());
+        PreviewDriver driver(job);
+        driver.steps.push_back([&](PreviewWindow &w) {
+            CapturePage(job);
+            Click(w, 2);
+        });
+        job.EndJob(true);
+        const std::vector<DrawnText> &drawn = pages_.at(0);
+        QVERIFY2(drawn.size() > 2, qPrintable(QString::number(drawn.size())));
+        QString joined;
+        for (std::size_t i = 1; i < drawn.size(); ++i) {
+            QVERIFY2(drawn[i].text.isValidUtf16(), qPrintable(QString::number(i)));
+            joined += drawn[i].text;
+        }
+        QCOMPARE(joined, word);
+    }
+
+    // The document name is cut to 60 characters, never inside one.
+    void documentNameCutByCharacters() {
+        if (QStandardPaths::findExecutable(u"pdfinfo"_s).isEmpty()) QSKIP("needs poppler-utils");
+        QString title = u"- "_s;
+        while (title.size() < 80) title += u"Παπαδόπουλος "_s;
+        PrintJob job(Host());
+        const QString path = dir_.filePath(u"named.pdf"_s);
+        SetNextFileName(path);
+        QVERIFY(job.StartPrintJob(title.toStdString()));
+        job.ReportParagraph("x");
+        job.EndJob(true);
+        QProcess info;
+        info.start(u"pdfinfo"_s, {path});
+        QVERIFY(info.waitForFinished(30000));
+        QString name;
+        for (const QString &line : QString::fromUtf8(info.readAllStandardOutput()).split(u'\n'))
+            if (line.startsWith(u"Title:"_s)) name = line.mid(6).trimmed();
+        QCOMPARE(name, (u"Tarvish "_s + title).left(60).trimmed());
     }
 
     void pagesBreakAtTheBottomLimitWithFooter() {

@@ -25,45 +25,45 @@ struct Case {
 
 const std::vector<Case> &Cases() {
     static const std::vector<Case> cases = {
-        {[](PrintJob &j) { j.ReportParagraph("Hello world"); }, "Hello world\r\n"},
-        {[](PrintJob &j) { j.ReportParagraph(""); }, "\r\n"},
+        {[](PrintJob &j) { j.ReportParagraph("Hello world"); }, "Hello world\n"},
+        {[](PrintJob &j) { j.ReportParagraph(""); }, "\n"},
         {[](PrintJob &j) {
              j.ReportSetIndent(0.5, 2.0);
              j.ReportParagraph("indented");
          },
-         "          indented\r\n"},
+         "          indented\n"},
         {[](PrintJob &j) {
              j.ReportSetIndent(0.26, 0);
              j.ReportParagraph("x");
          },
-         "     x\r\n"},
+         "     x\n"},
         {[](PrintJob &j) {
              const int tabs[] = {10, 8};
              j.SetTextTabs(tabs);
              j.ReportTabbedLine("ab\tcd\tef");
          },
-         "ab       cd     ef\r\n"},
+         "ab       cd     ef\n"},
         // A field longer than its column is followed by exactly one space.
         {[](PrintJob &j) {
              const int tabs[] = {3};
              j.SetTextTabs(tabs);
              j.ReportTabbedLine("abcdef\tg");
          },
-         "abcdef g\r\n"},
+         "abcdef g\n"},
         // Tabs beyond the stops stay in the last field.
         {[](PrintJob &j) {
              const int tabs[] = {5};
              j.SetTextTabs(tabs);
              j.ReportTabbedLine("a\tb\tc");
          },
-         "a   b\tc\r\n"},
+         "a   b\tc\n"},
         {[](PrintJob &j) {
              const double inches[] = {1.0};
              j.SetTabs(inches);
              j.ReportSetIndent(0.1, 0);
              j.ReportTabbedLine("date\ttext");
          },
-         "  date                text\r\n"},
+         "  date                text\n"},
         // A last field that passes the text page's 75 characters wraps at
         // a blank under its own start; the date column stays free.
         {[](PrintJob &j) {
@@ -72,8 +72,8 @@ const std::vector<Case> &Cases() {
              j.ReportTabbedLine("1 May 1900\t[F12] - [P31] John Hollins = [P32] Ann Sutcliffe "
                                 "married at Heptonstall, Yorkshire");
          },
-         "1 May 1900 [F12] - [P31] John Hollins = [P32] Ann Sutcliffe married at\r\n"
-         "           Heptonstall, Yorkshire\r\n"},
+         "1 May 1900 [F12] - [P31] John Hollins = [P32] Ann Sutcliffe married at\n"
+         "           Heptonstall, Yorkshire\n"},
         // A word longer than the column is cut at the page's edge; blanks
         // where a line breaks are not carried to the next.
         {[](PrintJob &j) {
@@ -81,44 +81,78 @@ const std::vector<Case> &Cases() {
              j.SetTextTabs(tabs);
              j.ReportTabbedLine("d\tabcdefghijklmnopqrst   uv");
          },
-         "d" + QByteArray(59, ' ') + "abcdefghijklmno\r\n" + QByteArray(60, ' ') +
-             "pqrst   uv\r\n"},
+         "d" + QByteArray(59, ' ') + "abcdefghijklmno\n" + QByteArray(60, ' ') +
+             "pqrst   uv\n"},
         // A column with hardly any room left is not wrapped.
         {[](PrintJob &j) {
              const int tabs[] = {70};
              j.SetTextTabs(tabs);
              j.ReportTabbedLine("d\tone two three four");
          },
-         "d" + QByteArray(68, ' ') + "one two three four\r\n"},
+         "d" + QByteArray(68, ' ') + "one two three four\n"},
         {[](PrintJob &j) {
              j.ReportTextAt("left", 100);
              j.ReportTextAt("right", 2000);
          },
-         "left\r\nright\r\n"},
-        {[](PrintJob &j) { j.ReportBlankLines(3); }, "\r\n\r\n\r\n"},
+         "left\nright\n"},
+        {[](PrintJob &j) { j.ReportBlankLines(3); }, "\n\n\n"},
         {[](PrintJob &j) { j.ReportBlankLines(-2); }, ""},
         {[](PrintJob &j) { j.ReportPageBreak(); },
-         "\r\n" + QByteArray(75, '=') + "\r\n\r\n"},
+         "\n" + QByteArray(75, '=') + "\n\n"},
+        // UTF-8 is written as it is; a byte that is no UTF-8 becomes U+FFFD,
+        // so the file is always valid UTF-8.
         {[](PrintJob &j) {
              j.ReportSelectFont(StyleFont{QFont(), Qt::red, true});
              j.ReportRefreshMetrics();
-             j.ReportParagraph("a\xe9\r\nb");
+             j.ReportParagraph("Σπύρος Παπαδόπουλος\r\n毛泽东 a\xe9" "b");
          },
-         "a\xe9\r\nb\r\n"},
+         "Σπύρος Παπαδόπουλος\n毛泽东 a\xef\xbf\xbd" "b\n"},
+        // Columns count characters, not bytes: fields of Greek, Chinese,
+        // Czech and Hebrew letters pad to the same stops as Latin ones.
+        {[](PrintJob &j) {
+             const int tabs[] = {8, 22};
+             j.SetTextTabs(tabs);
+             j.ReportTabbedLine("P1\tJohn Smith\tLondon");
+             j.ReportTabbedLine("P2\tΣπύρος\tΑθήνα");
+             j.ReportTabbedLine("P3\t毛泽东\t韶山");
+             j.ReportTabbedLine("P4\tAntonín Dvořák\tPraha");
+             j.ReportTabbedLine("P5\tדוד בן־גוריון\tפלונסק");
+         },
+         "P1     John Smith           London\n"
+         "P2     Σπύρος               Αθήνα\n"
+         "P3     毛泽东                  韶山\n"
+         "P4     Antonín Dvořák       Praha\n"
+         "P5     דוד בן־גוריון        פלונסק\n"},
+        // The last field wraps by characters: a Greek word longer than the
+        // room of 15 is cut between letters, never inside one.
+        {[](PrintJob &j) {
+             const int tabs[] = {61};
+             j.SetTextTabs(tabs);
+             j.ReportTabbedLine("d\tΠαπαδόπουλοςΠαπαδόπουλος Σπύρος");
+         },
+         "d" + QByteArray(59, ' ') + "ΠαπαδόπουλοςΠαπ\n" + QByteArray(60, ' ') + "αδόπουλος\n" +
+             QByteArray(60, ' ') + "Σπύρος\n"},
+        // A word that fills the room exactly, then a blank: the line ends there.
+        {[](PrintJob &j) {
+             const int tabs[] = {61};
+             j.SetTextTabs(tabs);
+             j.ReportTabbedLine("d\tΠαπαδόπουλοςΑβγ Σπύρος");
+         },
+         "d" + QByteArray(59, ' ') + "ΠαπαδόπουλοςΑβγ\n" + QByteArray(60, ' ') + "Σπύρος\n"},
         // The lines of a note keep the indent; an empty line gets no spaces,
         // and a lone LF or CR ends a line like CR LF.
         {[](PrintJob &j) {
              j.ReportSetIndent(0.2, 0);
              j.ReportParagraph("first\r\nsecond\r\n\r\nthird\nfourth\rfifth\r\n");
          },
-         "    first\r\n    second\r\n\r\n    third\r\n    fourth\r\n    fifth\r\n\r\n"},
+         "    first\n    second\n\n    third\n    fourth\n    fifth\n\n"},
         {[](PrintJob &j) {
              j.ReportParagraph("one");
              j.ReportPageBreak();
              j.ReportSetIndent(0.2, 0);
              j.ReportParagraph("two");
          },
-         "one\r\n\r\n" + QByteArray(75, '=') + "\r\n\r\n    two\r\n"},
+         "one\n\n" + QByteArray(75, '=') + "\n\n    two\n"},
         };
     return cases;
 }
@@ -169,16 +203,17 @@ private slots:
         SampleReport(job);
         QVERIFY(job.CloseTextFile());
         const QList<QByteArray> lines = ReadAll(path).split('\n');
-        QCOMPARE(lines.at(0), QByteArray("Engine sample\r"));
-        QCOMPARE(lines.at(1), QByteArray("\r"));
+        QCOMPARE(lines.at(0), QByteArray("Engine sample"));
+        QCOMPARE(lines.at(1), QByteArray(""));
         // Stops of 1.5 and 3 inches: columns of 30 and 60 characters.
         QCOMPARE(lines.at(2), QByteArray("Code") + QByteArray(26, ' ') + "Name" +
-                                  QByteArray(26, ' ') + "Born\r");
-        QCOMPARE(lines.count(QByteArray(75, '=') + '\r'), 2);
+                                  QByteArray(26, ' ') + "Born");
+        QCOMPARE(lines.count(QByteArray(75, '=')), 2);
+        QVERIFY(!ReadAll(path).contains('\r'));
         QVERIFY(lines.contains("          Paragraph 3: the quick brown fox jumps over the lazy dog "
                                "while the margins, the wrapping and the footer are checked on every "
-                               "page.\r"));
-        QVERIFY(lines.contains("at two inches\r"));
+                               "page."));
+        QVERIFY(lines.contains("at two inches"));
     }
 
     void indentIsTwentyCharactersPerInch() {
@@ -209,7 +244,7 @@ private slots:
         job.ReportParagraph("new");
         QVERIFY(job.CloseTextFile());
         QCOMPARE(ReadAll(first), QByteArray("old"));
-        QCOMPARE(ReadAll(second), QByteArray("new\r\n"));
+        QCOMPARE(ReadAll(second), QByteArray("new\n"));
 
         // Cancel stops; the file stays as it was.
         prompts_.answers = {PromptAnswer::Cancel};
@@ -223,7 +258,7 @@ private slots:
         QVERIFY(job.ChooseTextFile(nullptr));
         job.ReportParagraph("replaced");
         QVERIFY(job.CloseTextFile());
-        QCOMPARE(ReadAll(first), QByteArray("replaced\r\n"));
+        QCOMPARE(ReadAll(first), QByteArray("replaced\n"));
         QVERIFY(!HasNextFileName());
     }
 

@@ -241,7 +241,7 @@ private slots:
         SetNextFileName(fresh);
         QCOMPARE(RunReportCommand(b.host, true), ReportOutcome::Done);
         QCOMPARE(ReadAll(taken), QByteArray("keep me"));
-        QCOMPARE(ReadAll(fresh), QByteArray("Test report\r\nItem 1\r\nItem 2\r\nItem 3\r\nItem 4\r\nItem 5\r\n"));
+        QCOMPARE(ReadAll(fresh), QByteArray("Test report\nItem 1\nItem 2\nItem 3\nItem 4\nItem 5\n"));
         QVERIFY(!b.job.TextExportEnabled());
 
         // Yes replaces the file.
@@ -250,7 +250,7 @@ private slots:
         b.Choose(ReportKind::FamilyDetails);
         SetNextFileName(taken);
         QCOMPARE(RunReportCommand(b.host, true), ReportOutcome::Done);
-        QCOMPARE(ReadAll(taken), QByteArray("Test report\r\nItem 1\r\n"));
+        QCOMPARE(ReadAll(taken), QByteArray("Test report\nItem 1\n"));
         QVERIFY(!HasNextFileName());
     }
 
@@ -422,7 +422,7 @@ private slots:
         QVERIFY(busyMeanwhile);
         QVERIFY(s.window->menuBar()->actions().at(0)->isEnabled());
         QCOMPARE(report.captions, QStringList{u"Print - Person details"_s});
-        QVERIFY(ReadAll(out).startsWith("Test report\r\nItem 1\r\n"));
+        QVERIFY(ReadAll(out).startsWith("Test report\nItem 1\n"));
     }
 };
 

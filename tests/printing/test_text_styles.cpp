@@ -103,6 +103,12 @@ private slots:
         QTest::newRow("Small Fonts") << "Small Fonts" << "DejaVu Sans";
         QTest::newRow("other kept") << "DejaVu Serif" << "DejaVu Serif";
     }
+
+    // A face name in the options is UTF-8 like every other text.
+    void faceNamesAreUtf8() {
+        QCOMPARE(SubstituteFace("Gëorgia Ünïcode"), QStringLiteral("Gëorgia Ünïcode"));
+        QCOMPARE(SubstituteFace("思源黑体"), QStringLiteral("思源黑体"));
+    }
     void facesAreSubstituted() {
         QFETCH(QString, face);
         QFETCH(QString, installed);

@@ -4,6 +4,7 @@
 
 #include "../../model/model_fixture.h"
 #include "model/family_tree.h"
+#include "model/unicode_text.h"
 #include "model/records.h"
 #include "reports/charts/chart_layout.h"
 
@@ -15,7 +16,7 @@
 class FixedMeasure : public ChartMeasure {
 public:
     int TextWidth(ChartFont, std::string_view text) const override {
-        return int(text.size()) * charWidth;
+        return int(CharCount(text)) * charWidth;
     }
     int TextHeight(ChartFont font) const override {
         return font == ChartFont::Title ? 40 : font == ChartFont::Names ? 20 : 10;

@@ -2,6 +2,7 @@
 // the rules of names, spouses, generations and marriages, and charts built
 // on wrong links or very deep lines that must still end.
 #include "chart_fixture.h"
+#include "model/unicode_text.h"
 
 #include "model/record_text.h"
 
@@ -239,6 +240,20 @@ TEST_F(ChartTree, UnknownSpouseTakesTwoNameLinesWhenWrapping) {
     const ChartLayout flat = Layout(*root, request);
     EXPECT_NE(Text(flat, std::string("m. ") + code), nullptr);
     EXPECT_NE(Text(flat, "Unknown"), nullptr);
+}
+
+// The label of an unknown spouse is kept to 60 characters, never cut
+// inside one.
+TEST_F(ChartTree, UnknownLabelIsCutByCharacters) {
+    std::string label;
+    while (CharCount(label) < 70) label += "Άγνωστος ";
+    context.labels.labels[int(ReportLabel::Unknown)] = label;
+    Person *root = AddPerson(1, "Root", "A");
+    AddFamily(root, nullptr, {});
+    ChartRequest request = Request(true);
+    request.wrapSurnames = false;
+    const ChartLayout layout = Layout(*root, request);
+    EXPECT_NE(Text(layout, std::string(FirstChars(label, 60))), nullptr);
 }
 
 TEST_F(ChartTree, DetailLinesFollowTheOptions) {

@@ -300,23 +300,39 @@ TEST(ChartPages, CohenSutherlandClipsToTheBox) {
     }
 }
 
+// A malformed sequence in a text is dumped as U+FFFD, so the dump stays JSON.
+TEST_F(ChartTree, ItemDumpRepairsMalformedText) {
+    Person *root = AddPerson(1, "Σπύρος", "Παπαδόπουλος");
+    ChartRequest request = Request(true);
+    request.title = "T\xe9st";
+    const ChartLayout layout = Layout(*root, request);
+    const std::string dump = ChartItemsJson(layout, nullptr, nullptr);
+    ASSERT_TRUE(nlohmann::json::accept(dump)) << dump;
+    const auto json = nlohmann::json::parse(dump);
+    EXPECT_EQ(json["items"].back()["text"], "T\uFFFDst");
+    EXPECT_NE(dump.find("Σπύρος"), std::string::npos);
+}
+
 TEST_F(ChartTree, ItemDumpListsPositionsExtentsAndPages) {
     Person *root = AddPerson(1, "Root", "A");
     AddFamily(root, nullptr, {AddPerson(1, "Kid", "A")});
     ChartRequest request = Request(true);
-    request.title = "T\xe9st \"q\"";
+    request.title = "Tést \"q\"";
     const ChartLayout layout = Layout(*root, request);
     ChartPaper paper = Paper(false);
     paper.margins.top = 50;  // as the layout was given
     ChartPageGrid grid;
     std::int64_t needed = 0;
     ASSERT_EQ(PlanChartPages(layout.items, paper, grid, needed), PagePlan::Ok);
-    const auto json = nlohmann::json::parse(ChartItemsJson(layout, &grid, &paper));
+    const std::string dump = ChartItemsJson(layout, &grid, &paper);
+    // Texts go out as UTF-8, quotes escaped, letters as they are.
+    EXPECT_NE(dump.find("\"text\": \"Tést \\\"q\\\"\""), std::string::npos) << dump;
+    const auto json = nlohmann::json::parse(dump);
     EXPECT_EQ(json["truncated"], false);
     EXPECT_EQ(json["pages"].size(), 1u);
     ASSERT_EQ(json["items"].size(), layout.items.Size());
     const auto &title = json["items"].back();
-    EXPECT_EQ(title["text"], "T\u00e9st \"q\"");
+    EXPECT_EQ(title["text"], "Tést \"q\"");
     EXPECT_EQ(title["font"], "title");
     EXPECT_EQ(title["x"], 100);
     EXPECT_EQ(title["y"], 50);

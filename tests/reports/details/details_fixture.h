@@ -173,11 +173,9 @@ inline QByteArray RunToText(ReportKind kind, FamilyTree &tree, TreeOptions &opti
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
-// Lines of a text export without their CR LF.
+// Lines of a text export without their LF.
 inline QList<QByteArray> Lines(const QByteArray &text) {
     QList<QByteArray> lines = text.split('\n');
-    for (QByteArray &line : lines)
-        if (line.endsWith('\r')) line.chop(1);
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
     return lines;
 }

@@ -136,14 +136,14 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QStringList>("flags");
         QTest::addColumn<QByteArray>("contains");
-        QTest::newRow("family details") << u"family-details"_s << QStringList{} << QByteArray("Parents\r\n");
+        QTest::newRow("family details") << u"family-details"_s << QStringList{} << QByteArray("Parents\n");
         QTest::newRow("family details, range and switches")
             << u"family-details"_s
             << QStringList{u"--range"_s, u"2-4"_s, u"--codes"_s, u"--aliases"_s, u"--details-everywhere"_s}
             << QByteArray(" [P");
-        QTest::newRow("person details") << u"person-details"_s << QStringList{u"--all"_s} << QByteArray(" - P40\r\n");
-        QTest::newRow("one person") << u"person-details"_s << QStringList{u"--person"_s, u"P7"_s} << QByteArray(" - P7\r\n");
-        QTest::newRow("index") << u"index"_s << QStringList{} << QByteArray("Index of people\r\n");
+        QTest::newRow("person details") << u"person-details"_s << QStringList{u"--all"_s} << QByteArray(" - P40\n");
+        QTest::newRow("one person") << u"person-details"_s << QStringList{u"--person"_s, u"P7"_s} << QByteArray(" - P7\n");
+        QTest::newRow("index") << u"index"_s << QStringList{} << QByteArray("Index of people\n");
         QTest::newRow("index by code")
             << u"index"_s
             << QStringList{u"--by-code"_s, u"--persons"_s, u"--person-codes"_s, u"--birth-details"_s,
@@ -151,10 +151,10 @@ private slots:
             << QByteArray("        [P1] ");
         QTest::newRow("family index")
             << u"index"_s << QStringList{u"--families"_s, u"--family-person-codes"_s, u"--marriage-details"_s}
-            << QByteArray("Index of families\r\n");
+            << QByteArray("Index of families\n");
         QTest::newRow("census") << u"census"_s
                                 << QStringList{u"--date"_s, u"1 Jan 1900"_s, u"--notes"_s, u"--family-per-page"_s}
-                                << QByteArray("Parents\r\n");
+                                << QByteArray("Parents\n");
     }
     void textIsWhatTheExportWrites() {
         QFETCH(QString, kind);
@@ -178,7 +178,7 @@ private slots:
         QCOMPARE(Cli({u"person-details"_s, kTree, u"--text"_s, out, u"--person"_s, u"3"_s}).status, 0);
         const QByteArray text = ReadAll(out);
         QCOMPARE(text.count(QByteArray(75, '=')), 1);
-        QVERIFY(text.contains(" - P3\r\n"));
+        QVERIFY(text.contains(" - P3\n"));
     }
 
     // Codes are on by default in the census; --no-codes takes them off.
@@ -190,7 +190,7 @@ private slots:
                       u"--no-codes"_s}).status, 0);
         QVERIFY(ReadAll(with).contains("[P"));
         QVERIFY(!ReadAll(without).contains("[P"));
-        QVERIFY(ReadAll(without).contains("Parents\r\n"));
+        QVERIFY(ReadAll(without).contains("Parents\n"));
     }
 
     void indexDefaultsToBothIndexesByName() {
@@ -198,8 +198,8 @@ private slots:
         const QString out = dir.filePath(u"i.txt"_s);
         QCOMPARE(Cli({u"index"_s, kTree, u"--text"_s, out}).status, 0);
         const QByteArray text = ReadAll(out);
-        QVERIFY(text.startsWith("Index of families\r\n"));
-        QVERIFY(text.contains("Index of people\r\n"));
+        QVERIFY(text.startsWith("Index of families\n"));
+        QVERIFY(text.contains("Index of people\n"));
         QVERIFY(text.contains(" ... [F1] "));
         QVERIFY(!text.contains("        [F1] "));
     }
@@ -318,17 +318,17 @@ private slots:
         const Result r = Cli({u"census"_s, kTree, u"--text"_s, out, u"--date"_s, u"3 Apr 1881"_s});
         QVERIFY2(r.status == 0, r.err.constData());
         const QByteArray text = ReadAll(out);
-        const qsizetype start = text.indexOf("HOLLINS - F8\r\n");
+        const qsizetype start = text.indexOf("HOLLINS - F8\n");
         QVERIFY(start >= 0);
         qsizetype end = text.indexOf(" - F", start + 10);
         if (end < 0) end = text.size();
         const QByteArray f8 = text.mid(start, end - start);
-        QVERIFY2(f8.contains("Parents\r\n\r\nFrederick HOLLINS [P17/F4]\r\n"), f8.constData());
+        QVERIFY2(f8.contains("Parents\n\nFrederick HOLLINS [P17/F4]\n"), f8.constData());
         QVERIFY2(!f8.contains("1904") && !f8.contains("Married") && !f8.contains("PICKLES") &&
                      !f8.contains("Children"),
                  f8.constData());
         // No family of the census has a "Children" heading without a child.
-        QVERIFY(!text.contains("Children\r\n\r\n\r\n"));
+        QVERIFY(!text.contains("Children\n\n\n"));
     }
 
     void pdfPages() {

@@ -224,7 +224,7 @@ private slots:
         QCOMPARE(t.options.details.selection, std::uint16_t(1));
         // The run prints the selected family only.
         const QByteArray text = RunToText(ReportKind::FamilyDetails, t.tree, t.options, t.context);
-        QVERIFY2(text.startsWith("SMITH - F3\r\n"), text.constData());
+        QVERIFY2(text.startsWith("SMITH - F3\n"), text.constData());
         QCOMPARE(text.count(" - F"), 1);
     }
 
@@ -281,7 +281,7 @@ private slots:
         QFile file(dir.filePath(u"p.txt"_s));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray text = file.readAll();
-        QVERIFY2(text.startsWith("George BLACK - P8\r\n"), text.constData());
+        QVERIFY2(text.startsWith("George BLACK - P8\n"), text.constData());
         QCOMPARE(text.count(" - P"), 1);
     }
 
@@ -420,7 +420,7 @@ private slots:
         QFile file(out);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray written = file.readAll();
-        QVERIFY(written.startsWith("Index of families\r\n"));
+        QVERIFY(written.startsWith("Index of families\n"));
         QVERIFY(written.contains("        [P1] SMITH, John"));
         QCOMPARE(written, RunToText(ReportKind::Index, t.tree, t.options, t.context));
     }

@@ -10,6 +10,7 @@
 #include "objects/attached_object.h"
 #include "printing/printer_selection.h"
 #include "reports/details/details_writer.h"
+#include "reports/details/object_printing.h"
 
 #include <QBuffer>
 #include <QPrinter>
@@ -224,10 +225,27 @@ private slots:
 
     // A name too long for the middle of the line wraps onto further centred
     // lines; no line reaches the left margin or the code at the right.
+    void longTitleWrapsClearOfTheCode_data() {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("surname");
+        QTest::addColumn<QString>("separator");  // between the title's lines
+        QTest::newRow("latin") << u"Wilhelmina Augusta Victoria Carolina Maximiliana"_s
+                               << u"VON HOHENZOLLERN-SIGMARINGEN"_s << u" "_s;
+        // A word wider than the line is cut between characters.
+        QString greek, chinese;
+        for (int i = 0; i < 8; ++i) greek += u"ΠΑΠΑΔΟΠΟΥΛΟΣ"_s;
+        for (int i = 0; i < 20; ++i) chinese += u"毛泽东"_s;
+        QTest::newRow("greek word") << u"Σπύρος"_s << greek << QString();
+        QTest::newRow("chinese word") << u"泽东"_s << chinese << QString();
+    }
+
     void longTitleWrapsClearOfTheCode() {
+        QFETCH(QString, first);
+        QFETCH(QString, surname);
+        QFETCH(QString, separator);
         DetailsTree t;
-        Person *p = t.Add(2, "Wilhelmina Augusta Victoria Carolina Maximiliana",
-                          "VON HOHENZOLLERN-SIGMARINGEN");
+        const std::string firstNames = first.toStdString(), surnames = surname.toStdString();
+        Person *p = t.Add(2, firstNames.c_str(), surnames.c_str());
         t.Event(p, 1, "1 Jan 1850");
         Range(t.options.details, "1", "1");
         ReportRegistry registry;
@@ -261,8 +279,7 @@ private slots:
             title << line.text;
         }
         QVERIFY2(title.size() >= 2, qPrintable(title.join(u'|')));
-        QCOMPARE(title.join(u' '),
-                 u"Wilhelmina Augusta Victoria Carolina Maximiliana VON HOHENZOLLERN-SIGMARINGEN"_s);
+        QCOMPARE(title.join(separator), first + separator + surname);
         job.ClosePreview();
     }
 
@@ -417,6 +434,40 @@ private slots:
             QVERIFY(driver.waits >= 2);  // the lines need a second page
             job.ClosePreview();
         }
+    }
+
+    // An attached text file in UTF-8 is read as it is, any other as
+    // Windows-1252; a long line cut at the limit loses no character in part.
+    void attachedTextFileEncodings_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("utf-8") << QByteArray("Σπύρος\r\nΚαλαμάτα 毛泽东\n")
+                               << QStringList{u"Σπύρος"_s, u"Καλαμάτα 毛泽东"_s};
+        QTest::newRow("windows-1252") << QByteArray("Caf\xe9 \x80 5\r\nS\xf8ren\n")
+                                      << QStringList{u"Café € 5"_s, u"Søren"_s};
+        // One line of 16 KiB and more: cut inside a Greek letter, then inside
+        // a Chinese one.
+        for (const QString &letter : {u"Σ"_s, u"毛"_s}) {
+            QString line;
+            while (line.toUtf8().size() <= 16 * 1024 + 8) line += letter;
+            const QByteArray bytes = line.toUtf8();
+            const qsizetype whole = 16 * 1024 / letter.toUtf8().size();
+            QTest::addRow("long line of %s", qPrintable(letter)) << bytes << QStringList{line.left(whole)};
+        }
+    }
+
+    void attachedTextFileEncodings() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, lines);
+        AttachedObject object;
+        object.mimeType = "text/plain";
+        object.fileName = "notes.txt";
+        object.bytes = bytes.toStdString();
+        const std::optional<std::vector<std::string>> read = AttachedTextLines(object);
+        QVERIFY(read);
+        QStringList got;
+        for (const std::string &line : *read) got << QString::fromUtf8(line);
+        QCOMPARE(got, lines);
     }
 
     // Objects marked "Print with notes" are drawn below the record's text;

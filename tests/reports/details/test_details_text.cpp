@@ -11,7 +11,7 @@ namespace {
 
 template <std::size_t N> QByteArray Join(const char *const (&lines)[N]) {
     QByteArray text;
-    for (const char *line : lines) text += QByteArray(line) + "\r\n";
+    for (const char *line : lines) text += QByteArray(line) + "\n";
     return text;
 }
 
@@ -20,7 +20,7 @@ void CompareText(const QByteArray &actual, const QByteArray &expected) {
     const QList<QByteArray> a = Lines(actual), e = Lines(expected);
     for (qsizetype i = 0; i < std::min(a.size(), e.size()); ++i)
         QVERIFY2(a[i] == e[i], qPrintable(u"line %1: got '%2', wanted '%3'"_s.arg(i + 1).arg(
-                                   QString::fromLatin1(a[i]), QString::fromLatin1(e[i]))));
+                                   QString::fromUtf8(a[i]), QString::fromUtf8(e[i]))));
     QCOMPARE(a.size(), e.size());
     QCOMPARE(actual, expected);
 }
@@ -354,7 +354,7 @@ private slots:
         Range(t.options.details, "1", "1");
         t.options.details.detailsEverywhere = 1;
         const QByteArray text = RunToText(ReportKind::FamilyDetails, t.tree, t.options, t.context);
-        QVERIFY(text.contains("Peter JONES = [Unknown]   > [F6] \r\n"));
+        QVERIFY(text.contains("Peter JONES = [Unknown]   > [F6] \n"));
         QCOMPARE(text.count("Peter JONES:"), 0);
         QCOMPARE(text.count("Born 7 July 1930"), 1);
     }
@@ -368,8 +368,8 @@ private slots:
         Range(t.options.details, "1", "1");
         t.options.details.includePersonCodes = 1;
         const QByteArray text = RunToText(ReportKind::FamilyDetails, t.tree, t.options, t.context);
-        QVERIFY2(text.contains("\r\nJohn SMITH [P1] = [P2]\r\n"), text.constData());
-        QVERIFY(text.contains("\r\nAlice [P4] = [P8]   > [F5] \r\n"));
+        QVERIFY2(text.contains("\nJohn SMITH [P1] = [P2]\n"), text.constData());
+        QVERIFY(text.contains("\nAlice [P4] = [P8]   > [F5] \n"));
         QVERIFY(!text.contains("=  "));
     }
 
@@ -387,7 +387,7 @@ private slots:
         QCOMPARE(titles, (QStringList{u"SMITH - F1"_s, u"SMITH - F2"_s, u"SMITH - F3"_s,
                                       u"WHITE - F4"_s, u"BLACK - F5"_s}));
         QCOMPARE(text.count(QByteArray(75, '=')), 5);
-        QVERIFY(text.endsWith("\r\n" + QByteArray(75, '=') + "\r\n\r\n"));
+        QVERIFY(text.endsWith("\n" + QByteArray(75, '=') + "\n\n"));
         QCOMPARE(progress.totals, (std::vector<std::int64_t>{5}));
         QCOMPARE(progress.last, 5);
     }
@@ -398,6 +398,27 @@ private slots:
         Range(t.options.details, "3", "3");
         CompareText(RunToText(ReportKind::PersonDetails, t.tree, t.options, t.context),
                     Join(kPersonP3));
+    }
+
+    // The rule under a record's title is as long as the title in
+    // characters, whatever its script.
+    void titleRuleCountsCharacters() {
+        DetailsTree t;
+        Person *father = t.Add(1, "Σπύρος", "ΠΑΠΑΔΟΠΟΥΛΟΣ");
+        Person *mother = t.Add(2, "María", "ÁLVAREZ");
+        t.Marry(father, mother, {t.Add(1, "泽东", "毛")});
+        for (ReportKind kind : {ReportKind::FamilyDetails, ReportKind::PersonDetails}) {
+            const QList<QByteArray> lines = Lines(RunToText(kind, t.tree, t.options, t.context));
+            int titles = 0;
+            for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+                if (!lines[i].contains(" - ") || !lines[i + 1].startsWith('-')) continue;
+                ++titles;
+                QCOMPARE(lines[i + 1], QByteArray(QString::fromUtf8(lines[i]).size(), '-'));
+            }
+            QCOMPARE(titles, kind == ReportKind::FamilyDetails ? 1 : 3);
+        }
+        const QByteArray family = RunToText(ReportKind::FamilyDetails, t.tree, t.options, t.context);
+        QVERIFY2(family.startsWith("ΠΑΠΑΔΟΠΟΥΛΟΣ - F1\n-----------------\n"), family.constData());
     }
 
     // Peter, born later in 1930, is left out; Robert's and Alice's later
@@ -423,16 +444,16 @@ private slots:
         // is not born yet, nor their children, and they marry later.
         t.options.census.date.Set("1 Jan 1900");
         const QByteArray text = RunToText(ReportKind::Census, t.tree, t.options, t.context);
-        QVERIFY2(text.startsWith("SMITH - F1\r\n"), text.constData());
+        QVERIFY2(text.startsWith("SMITH - F1\n"), text.constData());
         QCOMPARE(text.count(" - F"), 1);
-        QVERIFY2(text.contains("Parents\r\n\r\nJohn SMITH [P1]\r\n        John SMITH:\r\n"),
+        QVERIFY2(text.contains("Parents\n\nJohn SMITH [P1]\n        John SMITH:\n"),
                  text.constData());
         QVERIFY(!text.contains("Mary"));
         QVERIFY(!text.contains("Married"));
         QVERIFY(!text.contains("Children"));
         t.options.census.familyPerPage = 1;
         QVERIFY(RunToText(ReportKind::Census, t.tree, t.options, t.context)
-                    .endsWith(QByteArray(75, '=') + "\r\n\r\n"));
+                    .endsWith(QByteArray(75, '=') + "\n\n"));
     }
 
     void aliveOnTheCensusDate_data() {
@@ -517,8 +538,8 @@ private slots:
         const QByteArray text = RunToText(ReportKind::Index, t.tree, t.options, t.context);
         QCOMPARE(text.count("BROWN, Mary also known as JONES, Mary"), 1);
         QCOMPARE(text.count("SMITH, Robert = GREEN, Ellen ..."), 2);
-        QVERIFY(text.contains("SMITH, Robert = GREEN, Ellen ... [F2] \r\n"));
-        QVERIFY(text.contains("SMITH, Robert = GREEN, Ellen ... [F6] \r\n"));
+        QVERIFY(text.contains("SMITH, Robert = GREEN, Ellen ... [F2] \n"));
+        QVERIFY(text.contains("SMITH, Robert = GREEN, Ellen ... [F6] \n"));
     }
 
     // By code: the code leads every line, every record is listed (both Anne
@@ -543,17 +564,17 @@ private slots:
         IndexOptions &o = t.options.index;
         o.familyCodes = 1, o.marriageDetails = 1, o.personCodes = 1, o.birthDetails = 1, o.aliases = 1;
         const QByteArray text = RunToText(ReportKind::Index, t.tree, t.options, t.context);
-        QVERIFY2(text.contains("        John [P1] = [P2] m. 10 June 1925, Leeds ... [F1] \r\n"),
+        QVERIFY2(text.contains("        John [P1] = [P2] m. 10 June 1925, Leeds ... [F1] \n"),
                  text.constData());
-        QVERIFY(text.contains("        John [P1] b. 1 January 1900, London ... [F1] \r\n"));
-        QVERIFY(text.contains("        [P2] b. 2 February 1902 ... [F1] \r\n"));
-        QVERIFY(text.contains("        JONES, Polly also known as [P2] ... [F1] \r\n"));
+        QVERIFY(text.contains("        John [P1] b. 1 January 1900, London ... [F1] \n"));
+        QVERIFY(text.contains("        [P2] b. 2 February 1902 ... [F1] \n"));
+        QVERIFY(text.contains("        JONES, Polly also known as [P2] ... [F1] \n"));
         QVERIFY(!text.contains("  =") && !text.contains("]  "));
         // By code, a person without a name: the label, then the codes.
         o.byName = 0, o.byCode = 1;
         const QByteArray byCode = RunToText(ReportKind::Index, t.tree, t.options, t.context);
-        QVERIFY2(byCode.contains("        [P2] b. 2 February 1902 ... [F1] \r\n"), byCode.constData());
-        QVERIFY(byCode.contains("        [F1] John [P1] = [P2] m. 10 June 1925, Leeds\r\n"));
+        QVERIFY2(byCode.contains("        [P2] b. 2 February 1902 ... [F1] \n"), byCode.constData());
+        QVERIFY(byCode.contains("        [F1] John [P1] = [P2] m. 10 June 1925, Leeds\n"));
         QVERIFY(!byCode.contains("  =") && !byCode.contains("]  "));
     }
 
@@ -563,7 +584,7 @@ private slots:
         t.options.index.familyIndex = 0;
         CountingProgress progress;
         QByteArray text = RunToText(ReportKind::Index, t.tree, t.options, t.context, &progress);
-        QVERIFY(text.startsWith("Index of people\r\n"));
+        QVERIFY(text.startsWith("Index of people\n"));
         QVERIFY(!text.contains("Index of families"));
         QCOMPARE(progress.totals, (std::vector<std::int64_t>{11}));
         t.options.index.personIndex = 0;
@@ -574,14 +595,14 @@ private slots:
     // Characters above 127 sort after the letters, as plain codes do.
     void sortedListComparesCharacterCodes() {
         DetailsTree t;
-        t.Add(1, "Eva", "\xC5NGSTR\xD6M");
+        t.Add(1, "Eva", "ÅNGSTRÖM");
         t.Add(1, "Adam", "ZETTERBERG");
         t.Add(1, "Bo", "alm");
         t.options.index.familyIndex = 0;
         const QList<QByteArray> lines = Lines(RunToText(ReportKind::Index, t.tree, t.options, t.context));
         QCOMPARE(lines.mid(2, 3), (QList<QByteArray>{"        ZETTERBERG, Adam",
                                                      "        alm, Bo",
-                                                     "        \xC5NGSTR\xD6M, Eva"}));
+                                                     "        ÅNGSTRÖM, Eva"}));
     }
 
     // An empty tree: "Nothing to print." and no file, for every kind.
@@ -606,7 +627,7 @@ private slots:
         DetailsTree t;
         t.Add(1, "Lone", "PERSON");
         const QByteArray text = RunToText(ReportKind::Index, t.tree, t.options, t.context);
-        QVERIFY2(text.contains("Index of people\r\n\r\n        PERSON, Lone\r\n"), text.constData());
+        QVERIFY2(text.contains("Index of people\n\n        PERSON, Lone\n"), text.constData());
         QVERIFY2(!text.contains("Index of famil"), text.constData());
         t.options.index.personIndex = 0;
         QCOMPARE(RunToText(ReportKind::Index, t.tree, t.options, t.context),
@@ -628,7 +649,7 @@ private slots:
         // The range of the other Anne GRAY, still there, prints her.
         Range(t.options.details, "11", "11");
         QVERIFY(RunToText(ReportKind::PersonDetails, t.tree, t.options, t.context)
-                    .startsWith("Anne GRAY - P11\r\n"));
+                    .startsWith("Anne GRAY - P11\n"));
     }
 
     // Codes inside the highest code that no longer exist are skipped; To

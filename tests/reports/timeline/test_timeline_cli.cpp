@@ -58,11 +58,11 @@ private slots:
         Cli cli;
         QVERIFY(cli.built);
         const QByteArray text = cli.Report({});
-        QVERIFY2(text.startsWith("Timeline\r\n\r\n"), text.left(60).constData());
+        QVERIFY2(text.startsWith("Timeline\n\n"), text.left(60).constData());
         // A long text wraps under its own column, its words whole.
-        QVERIFY(text.contains("[F1] - [P1] Thomas HOLLINS = [P2] Mary Ann PETCH married\r\n"
-                              "                   at Heptonstall, Yorkshire\r\n"));
-        QVERIFY(text.contains("1 January 1850     Mid century event\r\n"));
+        QVERIFY(text.contains("[F1] - [P1] Thomas HOLLINS = [P2] Mary Ann PETCH married\n"
+                              "                   at Heptonstall, Yorkshire\n"));
+        QVERIFY(text.contains("1 January 1850     Mid century event\n"));
         QVERIFY(!text.contains("Far past"));
         QVERIFY(!text.contains("~E"));
         // Each line is the date padded to one column (or blanks, where a
@@ -84,20 +84,20 @@ private slots:
         Cli cli;
         QVERIFY(cli.built);
         const QByteArray all = cli.Report({u"--dates"_s, u"all"_s, u"--title"_s, u"Hollins family"_s});
-        QVERIFY(all.startsWith("Hollins family\r\n\r\n1 January 1000"));
+        QVERIFY(all.startsWith("Hollins family\n\n1 January 1000"));
         const QByteArray plain = cli.Report({u"--no-codes"_s, u"--no-events"_s});
         QVERIFY(!plain.isEmpty());
         QVERIFY(!plain.contains("[P"));
         QVERIFY(!plain.contains("Mid century"));
         QVERIFY(plain.contains("Thomas HOLLINS = Mary Ann PETCH married"));
         const QByteArray one = cli.Report({u"--range"_s, u"1-1"_s, u"--dates"_s, u"1 Jan 1845..31 Dec 1850"_s});
-        QCOMPARE(one, QByteArray("Timeline\r\n\r\n"
-                                 "22 September 1845  [F1] - [P1] Thomas HOLLINS = [P2] Mary Ann PETCH married\r\n"
-                                 "                   at Heptonstall, Yorkshire\r\n"
-                                 "7 July 1846        [P3] William HOLLINS born at Heptonstall, Yorkshire\r\n"
-                                 "29 July 1846       [P3] William HOLLINS baptised at Heptonstall, Yorkshire\r\n"
-                                 "12 December 1848   [P4] Elizabeth HOLLINS born at Heptonstall, Yorkshire\r\n"
-                                 "1 January 1850     Mid century event\r\n"));
+        QCOMPARE(one, QByteArray("Timeline\n\n"
+                                 "22 September 1845  [F1] - [P1] Thomas HOLLINS = [P2] Mary Ann PETCH married\n"
+                                 "                   at Heptonstall, Yorkshire\n"
+                                 "7 July 1846        [P3] William HOLLINS born at Heptonstall, Yorkshire\n"
+                                 "29 July 1846       [P3] William HOLLINS baptised at Heptonstall, Yorkshire\n"
+                                 "12 December 1848   [P4] Elizabeth HOLLINS born at Heptonstall, Yorkshire\n"
+                                 "1 January 1850     Mid century event\n"));
     }
 
     void badFlagsAreUsageErrors_data() {

@@ -2,6 +2,7 @@
 // order, and the checks of the report's options.
 #include "reports/timeline/timeline_collect.h"
 
+#include "model/unicode_text.h"
 #include "persist/tree_options.h"
 #include "timeline_fixture.h"
 
@@ -188,6 +189,37 @@ TEST_F(TimelineCollect, RangeOfFamiliesStopsAtTheHighestCode) {
     tree.Select(joneses);
     tree.Select(smiths);
     EXPECT_EQ(TimelineFamilies(tree, options).size(), 2u);
+}
+
+// Items are cut at their limit by characters: a long Greek place in a
+// family's item and a long Greek entry of the events file each keep 200
+// letters, whole, where a cut by bytes kept half as many and could split one.
+TEST_F(TimelineCollect, LongGreekTextsCutByCharacters) {
+    std::string place;
+    while (CharCount(place) < 300) place += "Αγία Παρασκευή Σπύρου ";
+    SetEvent(joneses, 1, "1 Jul 1950", place);
+    events.points.push_back({*MakeDate(context, "1 Jan 1951"), "~" + place});
+    TimelinePrintOptions options;
+    options.eventsAll = 1;
+    options.eventsWithinFamilies = 0;
+    TimelineItemList items;
+    CollectReportItems(tree, options, &events, context, items, {});
+    const std::string married = "[F2] - [P4] Bob Jones = [P3] Anne Smith married at ";
+    bool sawMarriage = false, sawEvent = false;
+    for (const TimelineItem &item : items.Items()) {
+        EXPECT_TRUE(IsValidUtf8(item.text)) << item.text;
+        if (item.text.starts_with(married)) {
+            sawMarriage = true;
+            EXPECT_EQ(CharCount(item.text), kItemTextMax);
+            EXPECT_EQ(item.text, married + std::string(FirstChars(place, kItemTextMax - CharCount(married))));
+        }
+        if (item.text.starts_with(std::string(kEventMarker) + "~")) {
+            sawEvent = true;
+            EXPECT_EQ(item.text, kEventMarker + ("~" + std::string(FirstChars(place, kItemTextMax - 1))));
+        }
+    }
+    EXPECT_TRUE(sawMarriage);
+    EXPECT_TRUE(sawEvent);
 }
 
 }  // namespace

@@ -22,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstring>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -29,13 +31,6 @@ namespace {
 QByteArray ReadAll(const QString &path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// The export's lines joined with "\n" for readable comparisons.
-QByteArray Lines(const QByteArray &text) {
-    QByteArray lines = text;
-    lines.replace("\r\n", "\n");
-    return lines;
 }
 
 struct Run : TimelineFixture {
@@ -64,7 +59,7 @@ struct Run : TimelineFixture {
         if (outcome == ReportOutcome::NothingToPrint)
             return QFile::exists(path) ? "nothing to print, but written" : "nothing to print";
         if (outcome != ReportOutcome::Done) return "not done";
-        return Lines(ReadAll(path));
+        return ReadAll(path);
     }
     ReportRegistry registry;
     TreeOptions options;
@@ -212,6 +207,36 @@ private slots:
         std::string error;
         run.Text(arguments, &error);
         QCOMPARE(QString::fromStdString(error), message);
+    }
+
+    // Cut and counted by characters: a Greek title keeps 200 letters, and a
+    // Greek month name widens the date column by its letters, not its bytes.
+    void greekTitleAndMonth() {
+        Run run;
+        QVERIFY(run.datesCoded);
+        std::strcpy(run.context.dates.monthTable[5].MonthName, "Ιουνίου");
+        QString title;
+        while (title.size() < 250) title += u"Χρονολόγιο "_s;
+        const QList<QByteArray> lines = run.Text({"--title", title.toStdString()}).split('\n');
+        QCOMPARE(QString::fromUtf8(lines.at(0)), title.left(200));
+        QVERIFY(lines.contains("10 Ιουνίου 1925  [F1] - [P1] John Smith = [P2] Mary Brown married at York"));
+        QVERIFY(lines.contains("2 February 1927  [P3] Anne Smith born"));
+    }
+
+    // The title edit holds 200 characters, and so many Greek letters come
+    // back whole.
+    void dialogKeepsALongGreekTitle() {
+        Run run;
+        QString greek;
+        while (greek.size() < 260) greek += u"Χρονολόγιο "_s;
+        for (const qsizetype length : {qsizetype(150), qsizetype(260)}) {
+            TimelineDialog dialog(nullptr, u"Print - Timeline"_s, false, run.options.timelinePrint,
+                                  run.tree, run.context, "Timeline");
+            dialog.findChild<QLineEdit *>(u"edit118"_s)->setText(greek.left(length));
+            dialog.findChild<QPushButton *>(u"button1"_s)->click();
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            QCOMPARE(QString::fromStdString(dialog.Title()), greek.left(std::min<qsizetype>(length, 200)));
+        }
     }
 
     void batchStartsFromTheDefaultsNotTheStoredOptions() {

@@ -75,6 +75,17 @@ struct TreeLayoutTest : TreeTest {
     }
 };
 
+// The item list holds texts as UTF-8; a malformed one is repaired rather
+// than stopping the list.
+TEST_F(TreeLayoutTest, ItemListKeepsUtf8AndRepairsMalformedTexts) {
+    Placed(0, 0, 200, 40)->SetBoxCodeText("Σπύρος 毛泽东");
+    Placed(300, 0, 500, 40)->SetBoxCodeText("F\xe9");
+    std::string json;
+    ASSERT_NO_THROW(json = TreeLayoutJson(Layout(Grid(1, 1, false))));
+    EXPECT_NE(json.find("\"Σπύρος 毛泽东\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"F\uFFFD\""), std::string::npos) << json;
+}
+
 TEST_F(TreeLayoutTest, OnePageScalesEachDirectionOnItsOwnUnlessAspectIsKept) {
     Placed(100, 200, 300, 250);
     Family *far = Placed(900, 600, 1100, 700);
