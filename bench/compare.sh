@@ -15,10 +15,15 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8
 
-# name<TAB>real time in ms, one line per benchmark run.
+# name<TAB>real time in ms, one line per benchmark run (JSON, since CSV
+# refuses counters that differ between benchmarks).
 times() {
-  "$1" --benchmark_format=csv --benchmark_time_unit=ms 2>/dev/null |
-    awk -F, 'NR > 1 && $1 !~ /_(mean|median|stddev|cv)"?$/ {gsub(/"/, "", $1); sub(/\/repeats:[0-9]+/, "", $1); print $1 "\t" $3}'
+  "$1" --benchmark_format=json --benchmark_time_unit=ms 2>/dev/null | python3 -c '
+import json, re, sys
+for b in json.load(sys.stdin)["benchmarks"]:
+    if b.get("run_type") == "aggregate":
+        continue
+    print(re.sub(r"/repeats:[0-9]+", "", b["name"]) + "\t" + str(b["real_time"]))'
 }
 
 for program in "${programs[@]}"; do

@@ -31,8 +31,6 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-std::string Utf8(const std::string &text) { return text; }
-
 // How long the UTF-8 sequence at i is, 0 when the bytes there are no valid
 // UTF-8 (a stray continuation byte, an overlong form, a surrogate, beyond U+10FFFF).
 std::size_t Utf8SequenceAt(const std::string &s, std::size_t i) {
@@ -81,18 +79,18 @@ Json CodeJson(const TreeRecord *record) {
 Json DateJson(const DateValue *date, const ModelContext &context) {
     if (!date) return nullptr;
     Json j;
-    j["text"] = Utf8(DateValueToText(date, DateFormat{1, ' '}, true, 60, context.dates));
+    j["text"] = DateValueToText(date, DateFormat{1, ' '}, true, 60, context.dates);
     j["dayNumber"] = date->DayNumber;
     j["qualifier"] = date->Qualifier;
     j["dayUnknown"] = date->DayUnknown != 0;
     j["monthUnknown"] = date->MonthUnknown != 0;
     j["yearUnknown"] = date->YearUnknown != 0;
-    j["phrase"] = date->Phrase ? Json(Utf8(date->Phrase)) : Json(nullptr);
+    j["phrase"] = date->Phrase ? Json(date->Phrase) : Json(nullptr);
     return j;
 }
 
 Json EventJson(const Event &event, const ModelContext &context) {
-    return Json{{"date", DateJson(event.date.get(), context)}, {"place", Utf8(event.place)}};
+    return Json{{"date", DateJson(event.date.get(), context)}, {"place", event.place}};
 }
 
 Json PointJson(const std::optional<CanvasPoint> &p) {
@@ -108,8 +106,8 @@ Json ObjectsJson(TreeFiles &files, UserPrompts &prompts, const TreeRecord &recor
     Json objects = Json::array();
     for (const AttachedObject &o : list.objects) {
         Json j;
-        j["name"] = Utf8(o.name);
-        j["description"] = Utf8(o.description);
+        j["name"] = o.name;
+        j["description"] = o.description;
         j["printWithNotes"] = o.printWithNotes;
         j["kind"] = o.IsEmbedded() ? Json("embedded") : o.IsLinked() ? Json("linked") : Json(o.kind);
         j["mimeType"] = FileSystemText(o.mimeType);
@@ -124,22 +122,22 @@ Json ObjectsJson(TreeFiles &files, UserPrompts &prompts, const TreeRecord &recor
 Json PersonJson(const Person &p, const ModelContext &context) {
     Json j;
     j["code"] = CodeText(p.code, false);
-    j["text"] = Utf8(PersonText(p, TextStandard, 255, context));
-    j["surname"] = Utf8(p.surname);
-    j["firstNames"] = Utf8(p.firstNames);
+    j["text"] = PersonText(p, TextStandard, 255, context);
+    j["surname"] = p.surname;
+    j["firstNames"] = p.firstNames;
     j["sex"] = p.sex;
     j["birth"] = EventJson(p.birth, context);
     j["baptism"] = EventJson(p.baptism, context);
     j["death"] = EventJson(p.death, context);
     j["burial"] = EventJson(p.burial, context);
-    j["userField1"] = Utf8(p.userField1);
-    j["userField2"] = Utf8(p.userField2);
-    j["notes"] = Utf8(p.notes);
+    j["userField1"] = p.userField1;
+    j["userField2"] = p.userField2;
+    j["notes"] = p.notes;
     j["childPoint"] = PointJson(p.childPoint);
     Json aliases = Json::array();
     for (const auto &a : p.aliases) {
-        aliases.push_back({{"surname", Utf8(a->surname)},
-                           {"firstNames", Utf8(a->firstNames)},
+        aliases.push_back({{"surname", a->surname},
+                           {"firstNames", a->firstNames},
                            {"dateOfChange", DateJson(a->dateOfChange.get(), context)}});
     }
     j["aliases"] = aliases;
@@ -154,10 +152,10 @@ Json PersonJson(const Person &p, const ModelContext &context) {
 Json FamilyJson(const Family &f, const ModelContext &context) {
     Json j;
     j["code"] = CodeText(f.code, false);
-    j["text"] = Utf8(FamilyText(f, TextStandard, 255, context));
+    j["text"] = FamilyText(f, TextStandard, 255, context);
     j["marriage"] = EventJson(f.marriage, context);
     j["divorce"] = EventJson(f.divorce, context);
-    j["notes"] = Utf8(f.notes);
+    j["notes"] = f.notes;
     j["father"] = CodeJson(f.father);
     j["mother"] = CodeJson(f.mother);
     j["fatherPoint"] = PointJson(f.fatherPoint);
@@ -167,14 +165,23 @@ Json FamilyJson(const Family &f, const ModelContext &context) {
     j["children"] = children;
     j["boxRect"] = f.boxRect ? Json::array({f.boxRect->left, f.boxRect->top, f.boxRect->right, f.boxRect->bottom})
                              : Json(nullptr);
-    j["boxCodeText"] = Utf8(f.boxCodeText);
-    j["boxNamesText"] = Utf8(f.boxNamesText);
+    j["boxCodeText"] = f.boxCodeText;
+    j["boxNamesText"] = f.boxNamesText;
     j["hasObjects"] = f.hasObjects;
     return j;
 }
 
 // Versions are stored as 48-bit reals; 3.02 comes back as 3.0200000000004.
 double RoundedVersion(double version) { return std::round(version * 1000) / 1000; }
+
+// As the dump's JSON shows it: 3.02, 4.0.
+std::string VersionText(double version) {
+    std::ostringstream text;
+    text << RoundedVersion(version);
+    std::string s = text.str();
+    if (s.find_first_not_of("0123456789") == std::string::npos) s += ".0";
+    return s;
+}
 
 }  // namespace
 
@@ -186,7 +193,7 @@ int RunInfo(int argc, char **argv) {
     tree.ForEach([&](const TreeRecord &r) { ++(r.IsPerson() ? persons : families); });
     std::error_code ec;
     auto size = std::filesystem::file_size(argv[1], ec);
-    std::cout << "version\t" << RoundedVersion(tree.version) << "\nlastPersonCode\t"
+    std::cout << "version\t" << VersionText(tree.version) << "\nlastPersonCode\t"
               << tree.lastPersonCode.number << "\nlastFamilyCode\t" << tree.lastFamilyCode.number
               << "\nstartupFamily\t" << tree.startupFamily << "\npersons\t" << persons
               << "\nfamilies\t" << families << "\nbytes\t" << size << '\n';
@@ -268,7 +275,7 @@ int RunOptions(int argc, char **argv) {
         b.Visit([&](const auto &field) {
             using T = std::decay_t<decltype(field)>;
             if constexpr (std::is_integral_v<T>) fields.push_back(field);
-            else fields.push_back(Utf8(field.Get()));
+            else fields.push_back(field.Get());
         });
         return fields;
     };
@@ -288,7 +295,7 @@ int RunOptions(int argc, char **argv) {
     Json styles = Json::array();
     for (auto &s : t.textStyles) styles.push_back(block(s));
     j["textStyles"] = styles;
-    j["startupFile"] = Utf8(t.startupFile);
+    j["startupFile"] = t.startupFile;
     j["dateInputFormat"] = {options.dateInputFormat.FormatCode, std::string(1, options.dateInputFormat.Separator)};
     j["dateOutputFormat"] = {options.dateOutputFormat.FormatCode, std::string(1, options.dateOutputFormat.Separator)};
     j["timelineWindow"] = {options.timelineX, options.timelineY, options.timelineWidth, options.timelineHeight};
@@ -335,12 +342,12 @@ int RunTimeline(int argc, char **argv) {
         }
         const DateFormat format = context.dates.dateOutputFormat;
         for (const TimelinePoint &p : events.points)
-            std::cout << "point\t" << Utf8(DateValueToText(p.date ? &*p.date : nullptr, format, false, 60, context.dates))
-                      << "\t\t" << Utf8(p.text) << '\n';
+            std::cout << "point\t" << DateValueToText(p.date ? &*p.date : nullptr, format, false, 60, context.dates)
+                      << "\t\t" << p.text << '\n';
         for (const TimelineRange &r : events.ranges)
-            std::cout << "range\t" << Utf8(DateValueToText(r.from ? &*r.from : nullptr, format, false, 60, context.dates))
-                      << '\t' << Utf8(DateValueToText(r.to ? &*r.to : nullptr, format, false, 60, context.dates))
-                      << '\t' << Utf8(r.text) << '\n';
+            std::cout << "range\t" << DateValueToText(r.from ? &*r.from : nullptr, format, false, 60, context.dates)
+                      << '\t' << DateValueToText(r.to ? &*r.to : nullptr, format, false, 60, context.dates)
+                      << '\t' << r.text << '\n';
         return 0;
     }
     return UsageError(usage);

@@ -23,7 +23,8 @@ void FamilyTree::NewTree() {
     lastPersonCode = RecordCode{PersonKind, 0};
     lastFamilyCode = RecordCode{FamilyKind, 0};
     startupFamily = 0;
-    version = 3.02;
+    version = kNewTreeVersion;
+    newerVersionAgreed = false;
 }
 
 void FamilyTree::ReplaceContents(FamilyTree &other) {
@@ -37,6 +38,7 @@ void FamilyTree::ReplaceContents(FamilyTree &other) {
     lastFamilyCode = other.lastFamilyCode;
     startupFamily = other.startupFamily;
     version = other.version;
+    newerVersionAgreed = other.newerVersionAgreed;
     other.records_.clear();
     other.NewTree();
 }

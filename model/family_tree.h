@@ -21,6 +21,8 @@ enum class PromptAnswer;
 
 inline constexpr std::size_t kMaxTreeRecords = 16380;
 inline constexpr std::size_t kAppendPosition = 65535;
+// The tree file version a new tree is saved in.
+inline constexpr double kNewTreeVersion = 3.02;
 
 class FamilyTree {
 public:
@@ -119,7 +121,11 @@ public:
     std::string fileName;
     bool hasTreeFile = false;
     bool isChanged = false;
-    double version = 3.02;
+    // The version of the tree file at fileName (the one read, or last saved).
+    double version = kNewTreeVersion;
+    // Saving in the newer file version needs no question: the user agreed
+    // to it for this tree, or the tree was read from such a file.
+    bool newerVersionAgreed = false;
     bool sortChildrenMarriages = true;  // the option of the same name
     std::vector<Family *> selection;
     std::vector<Family *> redrawQueue;

@@ -231,7 +231,7 @@ TreeHistory::~TreeHistory() = default;
 
 TreeHistory::TreeState TreeHistory::StateOf(const FamilyTree &tree) {
     return {tree.lastPersonCode, tree.lastFamilyCode, tree.startupFamily, tree.RecordCapacity(),
-            tree.RecordGrowth(), tree.version};
+            tree.RecordGrowth()};
 }
 
 TreeHistory::ImagePtr &TreeHistory::Current(RecordCode code) {
@@ -354,7 +354,6 @@ void TreeHistory::Apply(FamilyTree &tree, const Step &step, bool forward) {
     tree.lastPersonCode = state.lastPerson;
     tree.lastFamilyCode = state.lastFamily;
     tree.startupFamily = state.startupFamily;
-    tree.version = state.version;
     tree.SetRecordSizing(state.capacity, state.growth);
     state_ = state;
     if (!touched.empty()) {

@@ -84,7 +84,7 @@ private:
         RecordCode lastPerson, lastFamily;
         std::uint16_t startupFamily = 0;
         std::uint16_t capacity = 0, growth = 0;
-        double version = 0;
+        // The file version is not here: it belongs to the file, which no undo changes.
         bool operator==(const TreeState &) const = default;
     };
     struct Step {

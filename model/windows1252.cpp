@@ -9,24 +9,6 @@ const char16_t kHigh[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-void AppendUtf8(std::string &out, char32_t c) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
-
 }  // namespace
 
 char32_t Windows1252ToUnicode(unsigned char byte) {
@@ -41,9 +23,29 @@ unsigned char UnicodeToWindows1252(char32_t c) {
 }
 
 std::string Windows1252ToUtf8(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char ch : text) AppendUtf8(out, Windows1252ToUnicode(static_cast<unsigned char>(ch)));
+    // Sized exactly: a tree's texts stay in memory as converted here, and a
+    // string grown past its room would keep twice what it needs.
+    std::size_t size = 0;
+    for (char ch : text) {
+        const char32_t c = Windows1252ToUnicode(static_cast<unsigned char>(ch));
+        size += c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
+    }
+    // Made at its size: a reservation from a short string rounds up to twice that.
+    std::string out(size, '\0');
+    std::size_t at = 0;
+    for (char ch : text) {
+        const char32_t c = Windows1252ToUnicode(static_cast<unsigned char>(ch));
+        if (c < 0x80) {
+            out[at++] = char(c);
+        } else if (c < 0x800) {
+            out[at++] = char(0xC0 | (c >> 6));
+            out[at++] = char(0x80 | (c & 0x3F));
+        } else {
+            out[at++] = char(0xE0 | (c >> 12));
+            out[at++] = char(0x80 | ((c >> 6) & 0x3F));
+            out[at++] = char(0x80 | (c & 0x3F));
+        }
+    }
     return out;
 }
 

@@ -93,6 +93,7 @@ bool DecodeObjectList(const std::string &listBytes, ObjectListData &list) {
     list = ObjectListData{};
     MemorySource source(AsVector(listBytes));
     StreamReader in(source);
+    in.SetTextEncoding(TextEncoding::Utf8);
     uint16_t type = in.U16();
     if (!in.Ok()) return false;
     if (type == kTypeNone) return true;
@@ -122,6 +123,7 @@ bool DecodeObjectList(const std::string &listBytes, ObjectListData &list) {
 std::string EncodeObjectList(const ObjectListData &list) {
     MemorySink sink;
     StreamWriter out(sink);
+    out.SetTextEncoding(TextEncoding::Utf8);
     out.U16(kTypeObjectList);
     auto count = int16_t(list.objects.size());
     CollectionHeader h{count, std::max<int16_t>(list.capacity, count),

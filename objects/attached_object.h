@@ -17,7 +17,7 @@ inline constexpr const char *kObjectTooLargeText = "The file is too large to att
 inline constexpr std::uint8_t kObjectDataVersion = 1;
 
 struct AttachedObject {
-    std::string description;          // Windows-1252, as every record text
+    std::string description;          // UTF-8, as every record text
     std::string name;                 // "Object" + counter
     std::uint8_t printWithNotes = 1;
     // Data of a kind this program does not know is kept as read and written back.
@@ -42,10 +42,10 @@ struct ObjectListData {
     bool operator==(const ObjectListData &) const = default;
 };
 
-// Reads a list as the tree and scratch files hold it (type word first; type 0
-// gives an empty list). False when the bytes are damaged in any way.
+// Reads a list as the scratch file holds it (type word first, texts UTF-8;
+// type 0 gives an empty list). False when the bytes are damaged in any way.
 bool DecodeObjectList(const std::string &listBytes, ObjectListData &list);
-// The list's bytes, type word first.
+// The list's bytes, type word first, texts UTF-8.
 std::string EncodeObjectList(const ObjectListData &list);
 
 // The object data alone (after the print flag, without its length word).

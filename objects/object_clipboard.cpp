@@ -1,6 +1,8 @@
 #include "objects/object_clipboard.h"
 
 #include "guicommon/qt_text.h"
+#include "model/unicode_text.h"
+#include "model/windows1252.h"
 #include "objects/attached_object.h"
 #include "objects/object_copies.h"
 #include "objects/object_picture.h"
@@ -32,7 +34,11 @@ bool OwnObject(const QMimeData *data, AttachedObject &object) {
         object.description.clear();
     } else {
         object.printWithNotes = record[0] ? 1 : 0;
-        object.description = record.mid(2).toStdString().substr(0, kDescriptionLength);
+        // UTF-8 as this program puts it there; bytes that are not came from an
+        // older one, which put Windows-1252.
+        const std::string bytes = record.mid(2).toStdString();
+        const std::string text = IsValidUtf8(bytes) ? bytes : Windows1252ToUtf8(bytes);
+        object.description = std::string(FirstChars(text, kDescriptionLength));
     }
     return true;
 }
@@ -41,7 +47,7 @@ bool OwnObject(const QMimeData *data, AttachedObject &object) {
 void DefaultDescription(AttachedObject &object) {
     if (object.description.empty())
         object.description =
-            ToCore(ReadableClassName(QString::fromUtf8(object.mimeType))).substr(0, kDescriptionLength);
+            std::string(FirstChars(ToCore(ReadableClassName(QString::fromUtf8(object.mimeType))), kDescriptionLength));
 }
 
 QStringList LocalFiles(const QMimeData *data) {

@@ -44,7 +44,7 @@ QString PrivateObjectFolder() {
 }
 
 QString SafeCopyName(const AttachedObject &object) {
-    QString base = KeepSafe(QString::fromLatin1(object.name.data(), qsizetype(object.name.size())), 15);
+    QString base = KeepSafe(QString::fromUtf8(object.name.data(), qsizetype(object.name.size())), 15);
     if (base.isEmpty()) base = QStringLiteral("Object");
     QMimeType type = QMimeDatabase().mimeTypeForName(QString::fromUtf8(object.mimeType));
     QString suffix = type.isValid() ? KeepSafe(type.preferredSuffix(), 10) : QString();

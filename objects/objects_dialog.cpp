@@ -3,6 +3,7 @@
 #include "guicommon/message_box.h"
 #include "guicommon/modal.h"
 #include "guicommon/qt_text.h"
+#include "model/unicode_text.h"
 #include "objects/attached_object.h"
 #include "objects/insert_object_dialog.h"
 #include "objects/object_clipboard.h"
@@ -216,7 +217,7 @@ void ObjectsDialog::ClearDisplay() {
 
 void ObjectsDialog::StoreDescription() {
     if (shown_ < 0 || size_t(shown_) >= list_.objects.size()) return;
-    std::string text = ToCore(edit106_->text()).substr(0, kDescriptionLength);
+    std::string text(FirstChars(ToCore(edit106_->text()), kDescriptionLength));
     AttachedObject &object = list_.objects[size_t(shown_)];
     if (text == object.description) return;
     object.description = text;
@@ -234,7 +235,7 @@ void ObjectsDialog::InsertObject(int at, AttachedObject object) {
     // The rows move: the shown description belongs to no row until the new one is shown.
     shown_ = -1;
     object.name = NextObjectName();
-    object.description = object.description.substr(0, kDescriptionLength);
+    CutChars(object.description, kDescriptionLength);
     list_.objects.insert(list_.objects.begin() + at, std::move(object));
     AddEntry(at);
     changed_ = true;

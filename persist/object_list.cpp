@@ -1,5 +1,6 @@
 #include "object_list.h"
 
+#include "model/unicode_text.h"
 #include "stream.h"
 
 #include <string>
@@ -10,6 +11,7 @@ namespace {
 struct Copier {
     StreamReader &in;
     StreamWriter *out;
+    bool *fits;
 
     uint16_t U16() {
         uint16_t v = in.U16();
@@ -17,6 +19,24 @@ struct Copier {
         return v;
     }
     void Text() {
+        // Texts read from Windows-1252 always fit it; only UTF-8 ones are looked at.
+        const bool check = fits && *fits && in.Encoding() == TextEncoding::Utf8;
+        if (out && out->Encoding() != in.Encoding()) {
+            const std::string text = in.Text();
+            if (!in.Ok()) return;
+            if (check && !FitsWindows1252(text)) *fits = false;
+            out->Text(text);
+            return;
+        }
+        if (check) {
+            const uint64_t at = in.Offset();
+            const std::string text = in.Text();
+            if (!in.Ok()) return;
+            if (!FitsWindows1252(text)) *fits = false;
+            if (!out) return;
+            // Copied as stored, so a copy never changes a byte.
+            in.Seek(at);
+        }
         Raw(U16());
     }
     void Raw(uint64_t n) {
@@ -29,7 +49,7 @@ struct Copier {
         while (n > 0 && in.Ok()) {
             size_t part = n < sizeof chunk ? size_t(n) : sizeof chunk;
             in.Bytes(chunk, part);
-            if (out) out->Bytes(chunk, part);
+            out->Bytes(chunk, part);
             n -= part;
         }
     }
@@ -37,8 +57,9 @@ struct Copier {
 
 }  // namespace
 
-bool ReadObjectList(StreamReader &in, StreamWriter *copyTo, int *objectCount) {
-    Copier c{in, copyTo};
+bool ReadObjectList(StreamReader &in, StreamWriter *copyTo, int *objectCount, bool *textsFit) {
+    if (textsFit) *textsFit = true;
+    Copier c{in, copyTo, textsFit};
     int count = 0;
     uint16_t type = c.U16();
     if (type == kTypeObjectList) {

@@ -7,6 +7,21 @@
 #include <cmath>
 #include <cstring>
 
+bool IsAsciiText(std::string_view text) {
+    // Eight bytes at a time: names and notes are mostly plain ASCII, and
+    // every text of a tree passes here on each save.
+    const char *p = text.data();
+    std::size_t n = text.size();
+    uint64_t bits = 0;
+    for (; n >= 8; p += 8, n -= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        bits |= word;
+    }
+    for (; n > 0; ++p, --n) bits |= static_cast<unsigned char>(*p);
+    return (bits & 0x8080808080808080ull) == 0;
+}
+
 Real48 Real48::FromDouble(double value) {
     Real48 r;
     if (value == 0 || !std::isfinite(value)) return r;
@@ -82,9 +97,7 @@ void StreamWriter::Text(std::string_view text) {
         Bytes(fit.data(), fit.size());
         return;
     }
-    bool plain = true;
-    for (char c : text) plain = plain && static_cast<unsigned char>(c) < 0x80;
-    if (plain) {
+    if (IsAsciiText(text)) {
         const size_t n = text.size() > 0xFFFF ? 0xFFFF : text.size();
         U16(uint16_t(n));
         Bytes(text.data(), n);
@@ -200,9 +213,7 @@ bool StreamReader::Seek(uint64_t offset) {
 namespace {
 
 std::string Decoded(std::string bytes, TextEncoding encoding) {
-    bool plain = true;
-    for (char c : bytes) plain = plain && static_cast<unsigned char>(c) < 0x80;
-    if (plain) return bytes;
+    if (IsAsciiText(bytes)) return bytes;
     return encoding == TextEncoding::Utf8 ? ValidUtf8(bytes) : Windows1252ToUtf8(bytes);
 }
 

@@ -28,10 +28,14 @@ struct Real48 {
 
 inline constexpr Real48 kVersion302{{0x82, 0x7B, 0x14, 0xAE, 0x47, 0x41}};
 inline constexpr Real48 kVersion300{{0x82, 0x00, 0x00, 0x00, 0x00, 0x40}};
+inline constexpr Real48 kVersion400{{0x83, 0x00, 0x00, 0x00, 0x00, 0x00}};
 
 // How a stream stores its texts. The core's texts are UTF-8; files of the
 // current version keep Windows-1252, newer tree files UTF-8.
 enum class TextEncoding : uint8_t { Windows1252, Utf8 };
+
+// True when every byte is below 0x80: a text every encoding stores alike.
+bool IsAsciiText(std::string_view text);
 
 // Stream type numbers.
 enum StreamType : uint16_t {

@@ -56,7 +56,7 @@ int ReadTimelineEventsFrom(ByteSource &source, TimelineEvents &events, const Dat
             read.points.push_back({from, text});
             continue;
         }
-        read.points.push_back({from, ("Start of " + text).substr(0, kEntryTextMax)});
+        read.points.push_back({from, std::string(FirstChars("Start of " + text, kEntryTextMax))});
         if (!to->IsPhrase()) {
             read.points.push_back({to, "End of " + text});
             read.ranges.push_back({from, to, text});
@@ -89,7 +89,7 @@ int ReadTimelineEvents(const std::string &path, TimelineEvents &events, const Da
 }
 
 std::string ReadTimelineMessage(int result, const std::string &path) {
-    if (result == kTimelineWrongMagic) return (path + " is not a T&V Timeline file").substr(0, 60);
+    if (result == kTimelineWrongMagic) return std::string(FirstChars(path + " is not a T&V Timeline file", 60));
     if (result == kTimelineUnreadable) return "Error reading file";
     return std::string();
 }

@@ -6,6 +6,7 @@
 #include "model/progress.h"
 #include "model/records.h"
 #include "model/scratch_objects_file.h"
+#include "model/unicode_text.h"
 #include "model/user_prompts.h"
 #include "persist/byte_io.h"
 #include "persist/date_stream.h"
@@ -184,6 +185,10 @@ void CopyRecordObjects(StreamWriter &out, TreeRecord &record, const ObjectSource
     }
     uint64_t length = source->Offset() - start;
     source->Seek(start);
+    if (source->Encoding() != out.Encoding()) {
+        ReadObjectList(*source, &out, &count);
+        return;
+    }
     uint8_t chunk[4096];
     while (length > 0 && source->Ok()) {
         size_t part = length < sizeof chunk ? size_t(length) : sizeof chunk;
@@ -193,12 +198,63 @@ void CopyRecordObjects(StreamWriter &out, TreeRecord &record, const ObjectSource
     }
 }
 
-std::string Cut60(const std::string &text) { return text.substr(0, 60); }
+std::string Cut60(const std::string &text) { return std::string(FirstChars(text, 60)); }
+
+bool Fits(std::string_view text) { return IsAsciiText(text) || FitsWindows1252(text); }
+
+bool EventFits(const Event &event) {
+    return Fits(event.place) && (!event.date || !event.date->Phrase || Fits(event.date->Phrase));
+}
+
+bool RecordTextsFit(const TreeRecord &record) {
+    if (!Fits(record.notes)) return false;
+    if (record.IsFamily()) {
+        const auto &f = static_cast<const Family &>(record);
+        return EventFits(f.marriage) && EventFits(f.divorce) && Fits(f.boxCodeText) &&
+               Fits(f.boxNamesText);
+    }
+    const auto &p = static_cast<const Person &>(record);
+    if (!Fits(p.surname) || !Fits(p.firstNames) || !Fits(p.userField1) ||
+        !Fits(p.userField2))
+        return false;
+    for (int n = 1; n <= 4; ++n)
+        if (!EventFits(*p.EventAt(n))) return false;
+    for (const auto &alias : p.aliases) {
+        const DateValue *date = alias->dateOfChange.get();
+        if (!Fits(alias->surname) || !Fits(alias->firstNames) ||
+            (date && date->Phrase && !Fits(date->Phrase)))
+            return false;
+    }
+    return true;
+}
+
+// Whether the list a save copies for record fits Windows-1252. One that
+// cannot be read is written as absent, so it holds nothing that would not.
+bool RecordObjectsFit(const TreeRecord &record, const ObjectSources &sources) {
+    if (!record.hasObjects || record.objectsPosition < 0) return true;
+    StreamReader *source = record.objectsInScratch ? sources.scratch : sources.treeFile;
+    // A list in a Windows-1252 file fits as it is.
+    if (!source || source->Encoding() == TextEncoding::Windows1252) return true;
+    bool fits = true;
+    if (!source->Seek(uint64_t(record.objectsPosition))) return true;
+    return !ReadObjectList(*source, nullptr, nullptr, &fits) || fits;
+}
+
+void SetSourceEncodings(const FamilyTree &tree, const ObjectSources &sources) {
+    if (sources.treeFile) sources.treeFile->SetTextEncoding(TreeTextEncoding(tree.version));
+    if (sources.scratch) sources.scratch->SetTextEncoding(TextEncoding::Utf8);
+}
 
 }  // namespace
 
+TextEncoding TreeTextEncoding(double version) {
+    return version >= kUtf8TreeVersion ? TextEncoding::Utf8 : TextEncoding::Windows1252;
+}
+
 const char *ReadTreeMessage(int result) {
     switch (result) {
+    case kTreeNewerVersion:
+        return "This tree file was saved by a newer version of Tarvish and cannot be opened.";
     case kTreeWrongMagic:
         return "File error... Not a valid Tarvish tree file.";
     case kTreeOldVersion:
@@ -224,6 +280,9 @@ int ReadTree(StreamReader &in, FamilyTree &tree, Progress *progress, bool *cance
     Real48 version = in.Real();
     if (!in.Ok()) return kTreeReadError;
     if (version.ToDouble() < 3.0) return kTreeOldVersion;
+    // Its layout may differ in ways this reader cannot know.
+    if (version.ToDouble() >= kFirstUnknownTreeVersion) return kTreeNewerVersion;
+    in.SetTextEncoding(TreeTextEncoding(version.ToDouble()));
     RecordCode lastPerson = ReadCode(in);
     RecordCode lastFamily = ReadCode(in);
     uint16_t startupFamily = in.U16();
@@ -287,6 +346,7 @@ int ReadTree(StreamReader &in, FamilyTree &tree, Progress *progress, bool *cance
         }
     });
     tree.version = version.ToDouble();
+    tree.newerVersionAgreed = TreeTextEncoding(tree.version) == TextEncoding::Utf8;
     // Counters below a number in use would allot it again.
     tree.lastPersonCode = RecordCode{PersonKind, std::max(lastPerson.number, highestPerson)};
     tree.lastFamilyCode = RecordCode{FamilyKind, std::max(lastFamily.number, highestFamily)};
@@ -294,11 +354,28 @@ int ReadTree(StreamReader &in, FamilyTree &tree, Progress *progress, bool *cance
     return kTreeRead;
 }
 
+double SaveVersion(const FamilyTree &tree, ObjectSources sources) {
+    SetSourceEncodings(tree, sources);
+    bool fits = true;
+    tree.ForEach([&](const TreeRecord &record) {
+        fits = fits && RecordTextsFit(record) && RecordObjectsFit(record, sources);
+    });
+    if (!fits) return kUtf8TreeVersion;
+    return TreeTextEncoding(tree.version) == TextEncoding::Utf8 ? kNewTreeVersion : tree.version;
+}
+
 bool WriteTreeStream(StreamWriter &out, FamilyTree &tree, ObjectSources sources,
                      Progress *progress, bool *cancelled) {
+    return WriteTreeStream(out, tree, sources, SaveVersion(tree, sources), progress, cancelled);
+}
+
+bool WriteTreeStream(StreamWriter &out, FamilyTree &tree, ObjectSources sources, double version,
+                     Progress *progress, bool *cancelled) {
     if (cancelled) *cancelled = false;
+    SetSourceEncodings(tree, sources);
     out.Text(kTreeMagic);
-    out.Real(Real48::FromDouble(tree.version));
+    out.Real(Real48::FromDouble(version));
+    out.SetTextEncoding(TreeTextEncoding(version));
     out.Code(PersonKind, tree.lastPersonCode.number);
     out.Code(FamilyKind, tree.lastFamilyCode.number);
     out.U16(tree.startupFamily);
@@ -387,11 +464,22 @@ bool TreeFiles::WriteTree(const std::string &target, bool differs) {
         return false;
     };
 
-    SafeSave save;
-    const bool tempOpened = save.Begin(target);
     FileSource treeSource, scratchSource;
     const bool treeOpened = tree_.hasTreeFile && treeSource.Open(tree_.fileName);
     const bool scratchOpened = scratchSource.Open(scratch_.Path());
+    StreamReader treeReader(treeSource), scratchReader(scratchSource);
+    ObjectSources sources{treeOpened ? &treeReader : nullptr, scratchOpened ? &scratchReader : nullptr};
+    // Asked before anything is written, so Cancel leaves no trace.
+    const double version = SaveVersion(tree_, sources);
+    if (TreeTextEncoding(version) == TextEncoding::Utf8 && !tree_.newerVersionAgreed) {
+        if (prompts_.Ask(kNewerVersionQuestion, caption, PromptButtons::OkCancel, PromptAnswer::Ok) !=
+            PromptAnswer::Ok)
+            return false;
+        tree_.newerVersionAgreed = true;
+    }
+
+    SafeSave save;
+    const bool tempOpened = save.Begin(target);
     if (tempOpened && scratchOpened && tree_.hasTreeFile && !treeOpened) {
         PromptAnswer answer = prompts_.Ask(
             "Access to " + tree_.fileName + " is required to perform Save or objects will be lost. Continue?",
@@ -401,11 +489,9 @@ bool TreeFiles::WriteTree(const std::string &target, bool differs) {
     progress_.Start(int64_t(tree_.RecordCount()), Cut60("Saving tree " + target));
     if (!tempOpened) return fail(save);
 
-    StreamReader treeReader(treeSource), scratchReader(scratchSource);
-    ObjectSources sources{treeOpened ? &treeReader : nullptr, scratchOpened ? &scratchReader : nullptr};
     StreamWriter out(save.Sink());
     bool cancelled = false;
-    if (!WriteTreeStream(out, tree_, sources, &progress_, &cancelled)) {
+    if (!WriteTreeStream(out, tree_, sources, version, &progress_, &cancelled)) {
         prompts_.Tell("Write error", caption, PromptIcon::Exclamation);
         return fail(save);
     }
@@ -419,6 +505,7 @@ bool TreeFiles::WriteTree(const std::string &target, bool differs) {
     }
     if (!save.Commit()) return fail(save);
     progress_.End();
+    writtenVersion_ = version;
     return true;
 }
 
@@ -432,6 +519,8 @@ bool TreeFiles::SaveTreeTo(const std::string &target, bool *exportGedcom) {
         if (differs) tree_.fileName = target;
         tree_.isChanged = false;
         tree_.hasTreeFile = true;
+        // The lists now lie in the new file, in its encoding.
+        tree_.version = writtenVersion_;
         scratch_.Empty();
         tree_.ForEach([](TreeRecord &record) {
             record.objectsInScratch = false;
@@ -448,6 +537,8 @@ bool TreeFiles::SaveTreeTo(const std::string &target, bool *exportGedcom) {
 bool TreeFiles::OpenObjects(const TreeRecord &record, std::string &listBytes) {
     MemorySink sink;
     StreamWriter out(sink);
+    // Lists in memory keep their texts in UTF-8, as the scratch file does.
+    out.SetTextEncoding(TextEncoding::Utf8);
     int count = 0;
     bool ok = true;
     if (record.objectsPosition >= 0 && (record.objectsInScratch || tree_.hasTreeFile)) {
@@ -455,6 +546,7 @@ bool TreeFiles::OpenObjects(const TreeRecord &record, std::string &listBytes) {
         ok = file.Open(record.objectsInScratch ? scratch_.Path() : tree_.fileName);
         if (ok) {
             StreamReader in(file);
+            in.SetTextEncoding(record.objectsInScratch ? TextEncoding::Utf8 : TreeTextEncoding(tree_.version));
             ok = in.Seek(uint64_t(record.objectsPosition)) && ReadObjectList(in, &out, &count);
         }
     }

@@ -1,5 +1,6 @@
 #include "tree_options.h"
 
+#include "model/unicode_text.h"
 #include "stream.h"
 
 #include <type_traits>
@@ -90,12 +91,12 @@ TreeOptions::TreeOptions() {
 void TreeOptions::Write(StreamWriter &out) const {
     TreeOptions copy = *this;  // the visitors take their blocks by reference
     ForEachBlock(copy, [&](auto &block) { block.Visit(Writer{out}); });
-    out.Text(startupFile.substr(0, kStartupFileMax));
+    out.Text(FirstChars(startupFile, kStartupFileMax));
 }
 
 bool TreeOptions::Read(StreamReader &in) {
     ForEachBlock(*this, [&](auto &block) { block.Visit(Reader{in}); });
-    startupFile = in.Text().substr(0, kStartupFileMax);
+    startupFile = std::string(FirstChars(in.Text(), kStartupFileMax));
     return in.Ok();
 }
 

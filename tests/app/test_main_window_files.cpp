@@ -209,6 +209,45 @@ private slots:
         QVERIFY(!s.app.tree.isChanged);
     }
 
+    void saveInTheNewerVersionAsksOnce_data() {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("ok") << int(PromptAnswer::Ok);
+        QTest::newRow("cancel") << int(PromptAnswer::Cancel);
+    }
+    void saveInTheNewerVersionAsksOnce() {
+        QFETCH(int, answer);
+        const bool agreed = PromptAnswer(answer) == PromptAnswer::Ok;
+        const QString question = QStringLiteral(
+            "This tree now holds characters that older versions of Tarvish cannot store. It will be saved in "
+            "a newer file version that they cannot open.");
+        UserFolder folder;
+        folder.WriteOptions();
+        Started s;
+        s.app.tree.AddPerson()->SetNames("\u03A0\u03B1\u03C0\u03B1\u03B4\u03CC\u03C0\u03BF\u03C5\u03BB\u03BF\u03C2",
+                                         "\u03A3\u03C0\u03CD\u03C1\u03BF\u03C2");
+        s.app.tree.isChanged = true;
+        const QString target = folder.Path(QStringLiteral("greek.tre"));
+        SetNextFileName(target);
+        MessageBoxSeam::SetNextAnswer(PromptAnswer(answer));
+        s.window->Commands().Action(CmSave)->trigger();
+        auto shown = MessageBoxSeam::TakeShown();
+        QCOMPARE(shown.size(), size_t(1));
+        QCOMPARE(shown[0].text, question);
+        QCOMPARE(shown[0].caption, QStringLiteral("Save As File"));
+        QCOMPARE(QFile::exists(target), agreed);
+        QCOMPARE(s.app.tree.isChanged, !agreed);
+        if (!agreed) return;
+        QCOMPARE(ReadAll(target).mid(18, 6), QByteArray("\x83\0\0\0\0\0", 6));  // version 4.0
+
+        // Not again for the same tree.
+        s.app.tree.FindPerson(1)->SetNotes("\u041F\u0451\u0442\u0440");
+        s.app.tree.isChanged = true;
+        s.window->Commands().Action(CmSave)->trigger();
+        QVERIFY(MessageBoxSeam::TakeShown().empty());
+        QVERIFY(!s.app.tree.isChanged);
+        QVERIFY(ReadAll(target).contains("\xD0\x9F\xD1\x91\xD1\x82\xD1\x80"));
+    }
+
     void newEmptiesTheTreeAfterTheCloseQuestion() {
         UserFolder folder;
         folder.WriteOptions();

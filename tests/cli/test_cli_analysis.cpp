@@ -34,7 +34,7 @@ protected:
         mary->SetEvent(1, MakeDate(context, "12 Mar 1810").get(), "");
         Person *tom = Add(tree, 1, "Tom", "Smith");
         tom->SetEvent(2, MakeDate(context, "29 Feb 1804").get(), "");
-        Add(tree, 1, "J\xF6rg", "M\xFCller");
+        Add(tree, 1, "J\u00F6rg", "M\u00FCller");
         Family *f = tree.AddFamily();
         tree.LinkParent(john, f, kAppendPosition);
         tree.LinkParent(mary, f, kAppendPosition);

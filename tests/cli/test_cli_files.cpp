@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <sys/wait.h>
 
@@ -36,6 +37,19 @@ std::string Err(const TempFolder &folder) {
     return std::string(bytes.begin(), bytes.end());
 }
 
+// Empty when the two dumps are equal, else their first differing lines: a
+// whole-text difference of two large dumps would take more memory than the machine has.
+std::string DumpDifference(const std::string &a, const std::string &b) {
+    std::size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+    if (at == a.size() && at == b.size()) return "";
+    const std::size_t line = a.rfind('\n', at == 0 ? 0 : at - 1);
+    const std::size_t from = line == std::string::npos ? 0 : line + 1;
+    auto lineAt = [&](const std::string &s) { return s.substr(from, s.find('\n', from) - from); };
+    return "line " + std::to_string(std::count(a.begin(), a.begin() + long(from), '\n') + 1) + ":\n" + lineAt(a) +
+           "\n" + lineAt(b);
+}
+
 class CliFiles : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -44,7 +58,7 @@ protected:
         FamilyTree tree(&scratch);
         ModelContext context = EnglishContext();
         FillSampleTree(tree, context);
-        tree.FindPerson(1)->SetNames("M\u00fcller", "J\u00f6rg");
+        tree.FindPerson(1)->SetNames("M\u00FCller", "J\u00F6rg");
         ScriptedPrompts prompts;
         NoProgress progress;
         TreeFiles files(tree, scratch, prompts, progress);
@@ -105,7 +119,7 @@ TEST_F(CliFiles, DumpListsTheAttachedObjects) {
         TreeFiles files(tree, scratch, prompts, progress);
         ObjectListData list;
         AttachedObject photo;
-        photo.description = "Portrait \xE9t\xE9";
+        photo.description = "Portrait \u00E9t\u00E9";
         photo.name = "Object1";
         photo.mimeType = "image/png";
         photo.fileName = "portrait.png";
@@ -194,10 +208,77 @@ TEST_F(CliFiles, DumpEscapesBytesOfObjectNamesThatAreNotUtf8) {
 }
 
 TEST_F(CliFiles, ResaveIsByteForByte) {
-    const std::string out = folder / "again.TRE";
-    CliRun r = Cli(folder, "resave " + treePath + " " + out);
-    ASSERT_EQ(r.status, 0) << Err(folder);
-    EXPECT_EQ(ReadBytes(out), ReadBytes(treePath));
+    for (const std::string &tree : {treePath, std::string(TARVISH_SAMPLE_TREE)}) {
+        SCOPED_TRACE(tree);
+        const std::string out = folder / "again.TRE";
+        CliRun r = Cli(folder, "resave " + tree + " " + out);
+        ASSERT_EQ(r.status, 0) << Err(folder);
+        EXPECT_EQ(Err(folder), "");
+        EXPECT_EQ(ReadBytes(out), ReadBytes(tree));
+    }
+}
+
+// A tree with texts beyond Windows-1252, saved in version 4.0, is shown and
+// saved again by the batch tool as it is.
+TEST(CliUnicode, ATreeInManyScriptsComesBackAsItWas) {
+    TempFolder folder;
+    const std::vector<std::pair<std::string, std::string>> names = {
+        {"\u0141ukasiewicz", "Jan"},  {"Dvo\u0159\u00E1k", "Anton\u00EDn"}, {"\u010Capek", "Karel"},
+        {"Erd\u0151s", "P\u00E1l"},   {"\u03A0\u03B1\u03C0\u03B1\u03B4\u03CC\u03C0\u03BF\u03C5\u03BB\u03BF\u03C2", "\u03A3\u03C0\u03CD\u03C1\u03BF\u03C2"},
+        {"\u0427\u0430\u0439\u043A\u043E\u0432\u0441\u043A\u0438\u0439", "\u041F\u0451\u0442\u0440"},
+        {"\u05D1\u05DF\u05BE\u05D2\u05D5\u05E8\u05D9\u05D5\u05DF", "\u05D3\u05D5\u05D3"},
+        {"\u6BDB", "\u6CFD\u4E1C"}, {"\u00C1lvarez", "Jos\u00E9"},
+    };
+    const std::string tree = folder / "scripts.tre", again = folder / "again.tre";
+    {
+        ScratchObjectsFile scratch;
+        ASSERT_TRUE(scratch.Create(folder.path.string()));
+        FamilyTree t(&scratch);
+        Family *family = t.AddFamily();
+        for (const auto &[surname, given] : names) {
+            Person *p = t.AddPerson();
+            p->SetNames(surname, given);
+            p->SetEvent(1, nullptr, surname + ", " + given);
+            p->SetNotes(given + "\r\n" + surname);
+            t.LinkChild(family, p, kAppendPosition);
+        }
+        ObjectListData list;
+        AttachedObject photo;
+        photo.description = names[4].second;
+        photo.name = "Object1";
+        photo.mimeType = "image/png";
+        photo.fileName = "photo.png";
+        photo.bytes = "PNG";
+        list.objects = {photo};
+        ScriptedPrompts prompts;
+        NoProgress progress;
+        TreeFiles files(t, scratch, prompts, progress);
+        ASSERT_TRUE(CloseRecordObjects(files, *family, list));
+        ASSERT_TRUE(files.SaveTreeTo(tree, nullptr));
+        ASSERT_EQ(prompts.asked.size(), 1u);
+    }
+    CliRun info = Cli(folder, "info " + tree);
+    EXPECT_NE(info.out.find("version\t4.0\n"), std::string::npos) << info.out;
+
+    const CliRun dump = Cli(folder, "dump " + tree);
+    ASSERT_EQ(dump.status, 0) << Err(folder);
+    const auto j = nlohmann::json::parse(dump.out);
+    EXPECT_EQ(j["version"], 4.0);
+    ASSERT_EQ(j["persons"].size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i].first);
+        EXPECT_EQ(j["persons"][i]["surname"], names[i].first);
+        EXPECT_EQ(j["persons"][i]["firstNames"], names[i].second);
+        EXPECT_EQ(j["persons"][i]["notes"], names[i].second + "\r\n" + names[i].first);
+        EXPECT_NE(dump.out.find(names[i].first), std::string::npos);  // as it is, not escaped
+    }
+    EXPECT_EQ(j["families"][0]["objects"][0]["description"], names[4].second);
+
+    // A tree read as 4.0 is saved so without a word, byte for byte.
+    ASSERT_EQ(Cli(folder, "resave " + tree + " " + again).status, 0) << Err(folder);
+    EXPECT_EQ(Err(folder), "");
+    EXPECT_EQ(ReadBytes(again), ReadBytes(tree));
+    EXPECT_EQ(DumpDifference(Cli(folder, "dump " + again).out, dump.out), "");
 }
 
 TEST_F(CliFiles, OptionsDefaultsAndDump) {
@@ -265,7 +346,7 @@ TEST_F(CliFiles, ExportCharsets) {
     ASSERT_EQ(Cli(folder, "import " + utf8 + " " + (folder / "u.tre")).status, 0) << Err(folder);
     const std::string a = Cli(folder, "dump " + (folder / "a.tre")).out;
     EXPECT_NE(a.find("J\xC3\xB6rg"), std::string::npos);  // the dump is UTF-8: the letter came back
-    EXPECT_EQ(a, Cli(folder, "dump " + (folder / "u.tre")).out);
+    EXPECT_EQ(DumpDifference(a, Cli(folder, "dump " + (folder / "u.tre")).out), "");
 
     for (const char *bad : {"--charset latin1", "--charset"}) {
         EXPECT_EQ(Cli(folder, "export " + treePath + " " + (folder / "x.ged") + " " + bad).status, 2) << bad;
@@ -352,7 +433,7 @@ TEST(CliGedcom, Export7ComesBackToTheSameDump) {
         ASSERT_EQ(Cli(folder, "import " + ged + " " + back + " --log " + (folder / "l.txt")).status, 0) << Err(folder);
         const std::string first = Cli(folder, "dump " + tree).out;
         ASSERT_GT(first.size(), 1000u);
-        EXPECT_EQ(Cli(folder, "dump " + back).out, first);
+        EXPECT_EQ(DumpDifference(Cli(folder, "dump " + back).out, first), "");
     }
 }
 

@@ -126,6 +126,26 @@ TEST_F(HistoryTest, ChangedFlagFollowsTheSavedState) {
     EXPECT_EQ(p->surname, "A");
 }
 
+// A save may change the file's version (texts beyond Windows-1252 need the
+// newer one); that is no change to the tree, and no undo takes it back.
+TEST_F(HistoryTest, TheFileVersionIsNoPartOfAStep) {
+    Person *p = NewPerson(1, "A");
+    history.Reset(tree);
+    p->SetNames("\u0141ukasiewicz", "");
+    ASSERT_TRUE(history.Record(tree, "rename"));
+    tree.version = 4.0;  // what saving it did
+    history.MarkSaved();
+    tree.isChanged = false;
+    EXPECT_FALSE(history.Record(tree, "nothing"));
+    EXPECT_FALSE(tree.isChanged);
+    history.Undo(tree);
+    EXPECT_EQ(p->surname, "A");
+    EXPECT_EQ(tree.version, 4.0);
+    history.Redo(tree);
+    EXPECT_EQ(tree.version, 4.0);
+    EXPECT_FALSE(tree.isChanged);
+}
+
 TEST_F(HistoryTest, KeepsTheDepthAndDropsTheOldest) {
     Person *p = NewPerson(1, "0");
     history.Reset(tree);

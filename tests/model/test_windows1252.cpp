@@ -22,3 +22,12 @@ TEST(Windows1252, ConvertsBothWays) {
     EXPECT_EQ(Utf8ToWindows1252("\xC3(x"), "*(x");
     EXPECT_EQ(Utf8ToWindows1252("\xFF\xFE"), "**");
 }
+
+// Texts read from a file stay in memory as converted: no spare room beyond
+// what a string keeps anyway, however many letters grew to two or three bytes.
+TEST(Windows1252, ConvertedTextsTakeTheRoomTheyNeed) {
+    for (const std::string &text : {std::string(40, '\xE9'), std::string(30, '\x80') + "abc", std::string("Z\xFCrich, Schweiz")}) {
+        const std::string utf8 = Windows1252ToUtf8(text);
+        EXPECT_LE(utf8.capacity(), std::max<std::size_t>(utf8.size(), 15)) << utf8;
+    }
+}

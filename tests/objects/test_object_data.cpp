@@ -72,6 +72,8 @@ TEST(ObjectData, ListsRoundTripByteForByte) {
         {Embedded("Wedding photo", AllBytes())},
         {Linked("/home/ann/Census 1881 \xc3\xa9.pdf")},
         {Embedded("", ""), Linked(""), later, unknown},
+        // Texts in memory are UTF-8 and stay so, whatever the script.
+        {Embedded("Σπύρος 毛泽东", "x"), Embedded("Álvarez", "y")},
     };
     for (const auto &objects : cases) {
         ObjectListData list;
@@ -83,6 +85,8 @@ TEST(ObjectData, ListsRoundTripByteForByte) {
         ASSERT_TRUE(DecodeObjectList(bytes, read)) << objects.size();
         EXPECT_EQ(read, list);
         EXPECT_EQ(EncodeObjectList(read), bytes);
+        for (const AttachedObject &o : objects)
+            EXPECT_NE(bytes.find(o.description), std::string::npos) << o.description;
     }
 }
 

@@ -326,6 +326,43 @@ private slots:
                  QColor(Qt::green));
     }
 
+    // Descriptions hold 99 characters, never a part of one, typed or pasted;
+    // an older program's clipboard description is Windows-1252.
+    void descriptionsAreCutOnCharacters() {
+        std::string sigmas;
+        for (int i = 0; i < 120; ++i) sigmas += "\u03A3";
+        const std::string cut = sigmas.substr(0, 2 * 99);
+        ObjectListData list;
+        list.objects = {Picture("First", 10, 10), Picture("Second", 10, 10)};
+        ObjectsDialog dialog(nullptr, list, QStringLiteral("OBJECTS"), false);
+        dialog.show();
+        auto *listWidget = Child<QListWidget>(dialog, QStringLiteral("list105"));
+        listWidget->setCurrentRow(0);
+        Child<QLineEdit>(dialog, QStringLiteral("edit106"))->setText(QString::fromUtf8(sigmas.c_str()));
+        listWidget->setCurrentRow(1);
+        QCOMPARE(list.objects[0].description, cut);
+
+        const struct {
+            QByteArray stored;
+            std::string description;
+        } pasted[] = {
+            {QByteArray(sigmas.c_str()), cut},
+            {QByteArray("Caf\xC3\xA9 \xE6\xAF\x9B"), "Caf\u00E9 \u6BDB"},
+            {QByteArray("Caf\xE9 \x80"), "Caf\u00E9 \u20AC"},
+        };
+        for (const auto &p : pasted) {
+            auto *data = new QMimeData;
+            const std::string object = EncodeObjectData(Picture("", 4, 4));
+            data->setData(QStringLiteral("application/x-tarvish-object"), QByteArray::fromStdString(object));
+            data->setData(QStringLiteral("application/x-tarvish-object-record"),
+                          QByteArray("\x01\x01", 2) + p.stored);
+            QGuiApplication::clipboard()->setMimeData(data);
+            listWidget->setCurrentRow(0);
+            dialog.RunCommand(ObjectsDialog::CmPaste);
+            QCOMPARE(list.objects[0].description, p.description);
+        }
+    }
+
     void verbsOpenPrivateCopiesAndTakeBackEdits() {
         ObjectListData list;
         list.objects = {Picture("Photo", 10, 10)};

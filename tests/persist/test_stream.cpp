@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -123,6 +124,21 @@ TEST(Stream, SmallValuesAcrossTheBufferEnd) {
     }
 }
 
+// A byte of 0x80 or above anywhere, in the words or in the tail, is seen.
+TEST(Stream, AsciiTextsAreTold) {
+    for (size_t length = 0; length <= 20; ++length) {
+        const std::string plain(length, '\x7F');
+        EXPECT_TRUE(IsAsciiText(plain)) << length;
+        for (size_t at = 0; at < length; ++at) {
+            for (char high : {'\x80', '\xFF'}) {
+                std::string text = plain;
+                text[at] = high;
+                EXPECT_FALSE(IsAsciiText(text)) << length << " at " << at;
+            }
+        }
+    }
+}
+
 TEST(Stream, WriteErrorsReachTheCaller) {
     for (size_t failAfter : {0u, 10u, 1023u, 1024u, 1500u}) {
         MemorySink sink(failAfter);
@@ -148,6 +164,63 @@ std::vector<uint8_t> ListWithObjects() {
     }
     out.Flush();
     return sink.Bytes();
+}
+
+// A list with one object whose description and name are stored as given, and
+// whose data holds bytes that look like text but are not.
+std::vector<uint8_t> ListWithTexts(const std::string &description, const std::string &name) {
+    MemorySink sink;
+    StreamWriter out(sink);
+    out.U16(kTypeObjectList);
+    out.Header({1, 5, 1});
+    out.U16(kTypeAttachedObject);
+    out.U16(uint16_t(description.size()));
+    out.Bytes(description.data(), description.size());
+    out.U16(uint16_t(name.size()));
+    out.Bytes(name.data(), name.size());
+    out.U8(1);
+    out.U32(4);
+    out.Bytes("\xC1\xE9\xCE\xA3", 4);
+    out.Flush();
+    return sink.Bytes();
+}
+
+// Between streams that store texts alike a list is copied as it is; between
+// Windows-1252 and UTF-8 its descriptions and names are converted, nothing else.
+TEST(Stream, ObjectListTextsAreConvertedBetweenEncodings) {
+    const auto W = TextEncoding::Windows1252;
+    const auto U = TextEncoding::Utf8;
+    const struct Case {
+        TextEncoding from, to;
+        std::string description, name, copiedDescription, copiedName;
+        bool fits;
+    } cases[] = {
+        {W, U, "Caf\xE9 \x80", "Obj\xE9", "Caf\xC3\xA9 \xE2\x82\xAC", "Obj\xC3\xA9", true},
+        {U, W, "Caf\xC3\xA9 \xE2\x82\xAC", "Obj", "Caf\xE9 \x80", "Obj", true},
+        {W, W, "Caf\xE9", "Obj", "Caf\xE9", "Obj", true},
+        {U, U, "\xCE\xA3\xCF\x80", "Obj", "\xCE\xA3\xCF\x80", "Obj", false},
+        // Bytes that are not UTF-8 stay as they are when nothing is converted.
+        {U, U, "Caf\xE9", "Obj", "Caf\xE9", "Obj", false},
+        {U, U, "Plain", "\xE6\xAF\x9B", "Plain", "\xE6\xAF\x9B", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.copiedDescription);
+        const std::vector<uint8_t> list = ListWithTexts(c.description, c.name);
+        MemorySource source(list);
+        StreamReader in(source);
+        in.SetTextEncoding(c.from);
+        MemorySink sink;
+        StreamWriter out(sink);
+        out.SetTextEncoding(c.to);
+        int count = 0;
+        bool fits = !c.fits;
+        ASSERT_TRUE(ReadObjectList(in, &out, &count, &fits));
+        out.Flush();
+        EXPECT_EQ(count, 1);
+        EXPECT_EQ(fits, c.fits);
+        EXPECT_EQ(in.Remaining(), 0u);
+        EXPECT_EQ(sink.Bytes(), ListWithTexts(c.copiedDescription, c.copiedName));
+    }
 }
 
 TEST(Stream, ObjectListsAreFramedAndCopiedExactly) {

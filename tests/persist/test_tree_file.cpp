@@ -2,6 +2,9 @@
 // Open and Save flows with their failures.
 #include "tree_file_fixture.h"
 
+#include "model/unicode_text.h"
+#include "objects/attached_object.h"
+#include "objects/record_objects.h"
 #include "persist/byte_io.h"
 #include "persist/object_list.h"
 #include "persist/safe_save.h"
@@ -11,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -35,11 +41,11 @@ int ReadBytesInto(const Bytes &bytes, FamilyTree &tree) {
 }
 
 Bytes Header(uint16_t lastPerson, uint16_t lastFamily, uint16_t startup, int16_t count,
-             int16_t capacity = 10, int16_t growth = 5) {
+             int16_t capacity = 10, int16_t growth = 5, Real48 version = kVersion302) {
     MemorySink sink;
     StreamWriter out(sink);
     out.Text(kTreeMagic);
-    out.Real(kVersion302);
+    out.Real(version);
     out.Code(0, lastPerson);
     out.Code(1, lastFamily);
     out.U16(startup);
@@ -394,8 +400,12 @@ TEST_F(TreeFilesFlow, OpenFailuresLeaveTheOpenTreeAlone) {
     Bytes old = bytes;
     Real48 v = Real48::FromDouble(2.0);
     std::copy(v.bytes, v.bytes + 6, old.begin() + 18);
+    Bytes newer = bytes;
+    Real48 five = Real48::FromDouble(5.0);
+    std::copy(five.bytes, five.bytes + 6, newer.begin() + 18);
     WriteBytes(folder / "magic.tre", wrongMagic);
     WriteBytes(folder / "old.tre", old);
+    WriteBytes(folder / "newer.tre", newer);
     WriteBytes(folder / "short.tre", Bytes(bytes.begin(), bytes.end() - 20));
     WriteBytes(folder / "both.tre.ged", {'0', ' ', 'H'});
 
@@ -410,6 +420,7 @@ TEST_F(TreeFilesFlow, OpenFailuresLeaveTheOpenTreeAlone) {
          "This tree file has not been converted to the current version. Contact support for file "
          "conversion program.",
          false},
+        {folder / "newer.tre", "This tree file was saved by a newer version of Tarvish and cannot be opened.", false},
         {folder / "short.tre", "File error.", false},
         {folder / "both.tre.ged", "File error... Not a valid Tarvish tree file.", true},
         {folder.path.string(), "File must be a .TRE or a .GED type.", false},
@@ -564,6 +575,334 @@ TEST_F(TreeFilesFlow, ObjectListsTravelFromScratchIntoTheTreeFile) {
     EXPECT_FALSE(readFiles.OpenObjects(*broken, list));
     EXPECT_EQ(Told(), "Disk error. Cannot read objects.");
     EXPECT_EQ(prompts.told[0].caption, "Open objects");
+}
+
+// Texts beyond Windows-1252 ------------------------------------------------
+
+const char *const kScripts[] = {"Łukasiewicz", "Dvořák", "Čapek", "Erdős", "Σπύρος Παπαδόπουλος",
+                                "Пётр Чайковский", "דוד בן־גוריון", "毛泽东", "Álvarez"};
+
+Real48 VersionOf(const Bytes &file) {
+    Real48 v;
+    std::copy(file.begin() + 18, file.begin() + 24, v.bytes);
+    return v;
+}
+
+bool Holds(const Bytes &file, const std::string &text) {
+    const Bytes bytes(text.begin(), text.end());
+    return std::search(file.begin(), file.end(), bytes.begin(), bytes.end()) != file.end();
+}
+
+std::unique_ptr<DateValue> PhraseDate(const std::string &phrase) {
+    auto date = std::make_unique<DateValue>();
+    date->DayUnknown = date->MonthUnknown = date->YearUnknown = 1;
+    char *text = static_cast<char *>(std::malloc(phrase.size() + 1));
+    std::memcpy(text, phrase.c_str(), phrase.size() + 1);
+    date->AdoptPhrase(text);
+    return date;
+}
+
+std::string PhraseOf(const Event &event) {
+    return event.date && event.date->Phrase ? event.date->Phrase : "";
+}
+
+// Every text a record keeps decides the version alone: one that Windows-1252
+// holds keeps 3.02 (and is stored as its bytes), one it does not makes 4.0.
+TEST(TreeFileUnicode, EveryTextDecidesTheVersion) {
+    using Set = std::function<void(FamilyTree &, const std::string &)>;
+    using Get = std::function<std::string(FamilyTree &)>;
+    auto person = [](FamilyTree &t) { return t.FindPerson(1); };
+    auto family = [](FamilyTree &t) { return t.FindFamily(1); };
+    const struct Place {
+        const char *what;
+        Set set;
+        Get get;
+    } places[] = {
+        {"surname", [&](FamilyTree &t, const std::string &s) { person(t)->SetNames(s, "John"); },
+         [&](FamilyTree &t) { return person(t)->surname; }},
+        {"first names", [&](FamilyTree &t, const std::string &s) { person(t)->SetNames("Smith", s); },
+         [&](FamilyTree &t) { return person(t)->firstNames; }},
+        {"burial place", [&](FamilyTree &t, const std::string &s) { person(t)->SetEvent(4, nullptr, s); },
+         [&](FamilyTree &t) { return person(t)->burial.place; }},
+        {"baptism phrase", [&](FamilyTree &t, const std::string &s) { person(t)->SetEvent(2, PhraseDate(s).get(), ""); },
+         [&](FamilyTree &t) { return PhraseOf(person(t)->baptism); }},
+        {"user field 2", [&](FamilyTree &t, const std::string &s) { person(t)->SetUserField(2, s); },
+         [&](FamilyTree &t) { return person(t)->userField2; }},
+        {"person notes", [&](FamilyTree &t, const std::string &s) { person(t)->SetNotes(s); },
+         [&](FamilyTree &t) { return person(t)->notes; }},
+        {"alias surname", [&](FamilyTree &t, const std::string &s) { person(t)->AddAlias(s, "", nullptr); },
+         [&](FamilyTree &t) { return person(t)->aliases.back()->surname; }},
+        {"alias first names", [&](FamilyTree &t, const std::string &s) { person(t)->AddAlias("", s, nullptr); },
+         [&](FamilyTree &t) { return person(t)->aliases.back()->firstNames; }},
+        {"alias date phrase",
+         [&](FamilyTree &t, const std::string &s) { person(t)->AddAlias("X", "", PhraseDate(s).get()); },
+         [&](FamilyTree &t) { return std::string(person(t)->aliases.back()->dateOfChange->Phrase); }},
+        {"divorce place", [&](FamilyTree &t, const std::string &s) { family(t)->SetEvent(2, nullptr, s); },
+         [&](FamilyTree &t) { return family(t)->divorce.place; }},
+        {"marriage phrase", [&](FamilyTree &t, const std::string &s) { family(t)->SetEvent(1, PhraseDate(s).get(), ""); },
+         [&](FamilyTree &t) { return PhraseOf(family(t)->marriage); }},
+        {"family notes", [&](FamilyTree &t, const std::string &s) { family(t)->SetNotes(s); },
+         [&](FamilyTree &t) { return family(t)->notes; }},
+        {"box code", [&](FamilyTree &t, const std::string &s) { family(t)->SetBoxCodeText(s); },
+         [&](FamilyTree &t) { return family(t)->boxCodeText; }},
+        {"box names", [&](FamilyTree &t, const std::string &s) { family(t)->SetBoxNamesText(s); },
+         [&](FamilyTree &t) { return family(t)->boxNamesText; }},
+    };
+    const ModelContext context = EnglishContext();
+    const struct {
+        std::string text, stored;
+        Real48 version;
+    } texts[] = {
+        {"\u00C1lvarez \u20AC", "\xC1lvarez \x80", kVersion302},
+        {"Erd\u0151s", "Erd\xC5\x91s", kVersion400},
+    };
+    for (const Place &place : places) {
+        for (const auto &text : texts) {
+            SCOPED_TRACE(std::string(place.what) + ": " + text.text);
+            FamilyTree tree;
+            FillSampleTree(tree, context);
+            place.set(tree, text.text);
+            const Bytes file = TreeBytes(tree);
+            EXPECT_TRUE(VersionOf(file) == text.version);
+            EXPECT_TRUE(Holds(file, text.stored));
+            FamilyTree read;
+            ASSERT_EQ(ReadBytesInto(file, read), kTreeRead);
+            EXPECT_EQ(place.get(read), text.text);
+            EXPECT_EQ(TreeBytes(read, &file), file);
+        }
+    }
+}
+
+// Names in many scripts at once, in every text of a person.
+TEST(TreeFileUnicode, ScriptsComeBackAsTheyWere) {
+    FamilyTree tree;
+    std::string all;
+    for (const char *name : kScripts) {
+        Person *p = tree.AddPerson();
+        p->SetNames(name, name);
+        p->SetEvent(1, PhraseDate(name).get(), name);
+        p->SetNotes(std::string(name) + "\r\n" + name);
+        p->AddAlias(name, name, nullptr);
+        all += name;
+    }
+    tree.AddFamily()->SetBoxNamesText(all);
+    const Bytes file = TreeBytes(tree);
+    EXPECT_TRUE(VersionOf(file) == kVersion400);
+    FamilyTree read;
+    ASSERT_EQ(ReadBytesInto(file, read), kTreeRead);
+    EXPECT_EQ(read.version, 4.0);
+    EXPECT_TRUE(read.newerVersionAgreed);
+    for (uint16_t n = 1; n <= std::size(kScripts); ++n) {
+        const Person *p = read.FindPerson(n);
+        const std::string name = kScripts[n - 1];
+        EXPECT_EQ(p->surname, name);
+        EXPECT_EQ(p->firstNames, name);
+        EXPECT_EQ(p->birth.place, name);
+        EXPECT_EQ(PhraseOf(p->birth), name);
+        EXPECT_EQ(p->notes, name + "\r\n" + name);
+        EXPECT_EQ(p->aliases[0]->surname, name);
+    }
+    EXPECT_EQ(read.FindFamily(1)->boxNamesText, all);
+    EXPECT_EQ(TreeBytes(read, &file), file);
+}
+
+// A 4.0 tree whose texts all fit again is written as a new tree would be.
+TEST(TreeFileUnicode, ATreeThatFitsAgainGoesBackToTheCurrentVersion) {
+    const ModelContext context = EnglishContext();
+    FamilyTree plain;
+    FillSampleTree(plain, context);
+    const Bytes plainFile = TreeBytes(plain);
+
+    FamilyTree tree;
+    FillSampleTree(tree, context);
+    tree.FindPerson(1)->SetNames("\u0141ukasiewicz", "John");
+    const Bytes unicodeFile = TreeBytes(tree);
+    ASSERT_TRUE(VersionOf(unicodeFile) == kVersion400);
+
+    FamilyTree read;
+    ASSERT_EQ(ReadBytesInto(unicodeFile, read), kTreeRead);
+    read.FindPerson(1)->SetNames("Smith", "John");
+    EXPECT_EQ(TreeBytes(read, &unicodeFile), plainFile);
+}
+
+// Version 4 reads its texts as UTF-8, whatever bytes they hold; earlier ones as
+// Windows-1252; 5 and later are not read at all.
+TEST(TreeFileUnicode, TheVersionSaysHowTextsAreRead) {
+    const std::string stored = "Ab\xFF\xC3|\xCE\xA3";
+    const struct {
+        double version;
+        int result;
+        const char *surname;
+    } cases[] = {
+        {3.02, kTreeRead, "Ab\u00FF\u00C3|\u00CE\u00A3"},
+        {4.0, kTreeRead, "Ab\uFFFD\uFFFD|\u03A3"},
+        {4.5, kTreeRead, "Ab\uFFFD\uFFFD|\u03A3"},
+        {5.0, kTreeNewerVersion, nullptr},
+        {7.25, kTreeNewerVersion, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.version);
+        const Bytes file = File(Header(1, 0, 0, 1, 10, 5, Real48::FromDouble(c.version)), [&](StreamWriter &o) {
+            o.U16(kTypePerson);
+            o.Code(0, 1);
+            o.U16(uint16_t(stored.size()));
+            o.Bytes(stored.data(), stored.size());
+            o.Zeros(2 + 4 * 4 + 2 + 2);
+            o.U8(1);
+            o.Zeros(2);
+            o.Point(false, 0, 0);
+            o.U16(0);
+            WriteEmptyObjectList(o);
+        });
+        FamilyTree read;
+        ASSERT_EQ(ReadBytesInto(file, read), c.result);
+        if (!c.surname) continue;
+        EXPECT_EQ(read.FindPerson(1)->surname, c.surname);
+        EXPECT_TRUE(IsValidUtf8(read.FindPerson(1)->surname));
+        // What was read is written back in a version that keeps it.
+        const Bytes again = TreeBytes(read, &file);
+        FamilyTree reread;
+        ASSERT_EQ(ReadBytesInto(again, reread), kTreeRead);
+        EXPECT_EQ(reread.FindPerson(1)->surname, c.surname);
+    }
+}
+
+// The question comes once per tree, before anything is written.
+TEST_F(TreeFilesFlow, TheNewerVersionIsSavedOnlyAfterTheUserAgreed) {
+    FillSampleTree(tree, context);
+    const std::string path = folder / "family.tre";
+    ASSERT_TRUE(files.SaveTreeTo(path, nullptr));
+    EXPECT_TRUE(prompts.asked.empty());
+    const Bytes before = ReadBytes(path);
+
+    tree.FindPerson(2)->SetNames("\u03A0\u03B1\u03C0\u03B1\u03B4\u03CC\u03C0\u03BF\u03C5\u03BB\u03BF\u03C2", "Mary");
+    tree.isChanged = true;
+    prompts.answers = {PromptAnswer::Cancel};
+    EXPECT_FALSE(files.SaveTreeTo(path, nullptr));
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(prompts.asked[0].text,
+              "This tree now holds characters that older versions of Tarvish cannot store. It will be saved in "
+              "a newer file version that they cannot open.");
+    EXPECT_EQ(prompts.asked[0].caption, "Save File");
+    EXPECT_EQ(prompts.asked[0].buttons, PromptButtons::OkCancel);
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_EQ(folder.Files().size(), 2u);
+    EXPECT_TRUE(tree.isChanged);
+    EXPECT_EQ(tree.version, kNewTreeVersion);
+    EXPECT_TRUE(prompts.told.empty());
+
+    // Cancelled, it asks again; agreed, never again for this tree.
+    prompts.answers = {PromptAnswer::Ok};
+    ASSERT_TRUE(files.SaveTreeTo(path, nullptr));
+    ASSERT_EQ(prompts.asked.size(), 2u);
+    EXPECT_TRUE(VersionOf(ReadBytes(path)) == kVersion400);
+    EXPECT_EQ(tree.version, 4.0);
+    EXPECT_FALSE(tree.isChanged);
+    const std::string copy = folder / "copy.tre";
+    ASSERT_TRUE(files.SaveTreeTo(copy, nullptr));
+    ASSERT_TRUE(files.SaveTreeTo(path, nullptr));
+    EXPECT_EQ(prompts.asked.size(), 2u);
+    EXPECT_EQ(ReadBytes(copy), ReadBytes(path));
+
+    // The texts fit again: the current version, no question.
+    tree.FindPerson(2)->SetNames("Brown", "Mary Ann");
+    ASSERT_TRUE(files.SaveTreeTo(path, nullptr));
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_EQ(prompts.asked.size(), 2u);
+
+    // A tree read from a 4.0 file is not asked about.
+    FamilyTree other;
+    ScratchObjectsFile otherScratch;
+    ASSERT_TRUE(otherScratch.Create(folder.path.string()));
+    TreeFiles otherFiles(other, otherScratch, prompts, progress);
+    ASSERT_EQ(otherFiles.OpenTreeFile(copy, "Open File", nullptr), TreeFiles::OpenResult::Installed);
+    ASSERT_TRUE(otherFiles.SaveTreeTo(folder / "again.tre", nullptr));
+    EXPECT_EQ(prompts.asked.size(), 2u);
+    EXPECT_EQ(ReadBytes(folder / "again.tre"), ReadBytes(copy));
+
+    // A new tree is a tree of its own: asked again, with the caption of Save As.
+    tree.NewTree();
+    tree.fileName = "Untitled";
+    tree.hasTreeFile = false;
+    tree.AddPerson()->SetNames("\u6BDB", "\u6CFD\u4E1C");
+    prompts.answers = {PromptAnswer::Cancel};
+    EXPECT_FALSE(files.SaveTreeTo(folder / "new.tre", nullptr));
+    ASSERT_EQ(prompts.asked.size(), 3u);
+    EXPECT_EQ(prompts.asked[2].caption, "Save As File");
+    EXPECT_FALSE(fs::exists(folder / "new.tre"));
+    EXPECT_EQ(tree.fileName, "Untitled");
+}
+
+ObjectListData OneObject(const std::string &description) {
+    ObjectListData list;
+    AttachedObject object;
+    object.description = description;
+    object.name = "Object1";
+    object.mimeType = "text/plain";
+    object.fileName = "caf\xC3\xA9.txt";  // file-system bytes, never converted
+    object.bytes = "notes";
+    list.objects.push_back(object);
+    return list;
+}
+
+std::string DescriptionIn(TreeFiles &files, ScriptedPrompts &prompts, const TreeRecord &record) {
+    ObjectListData list;
+    if (!OpenRecordObjects(files, prompts, record, list) || list.objects.empty()) return "(none)";
+    return list.objects[0].description;
+}
+
+// Object lists keep UTF-8 in memory and in the scratch file, Windows-1252 in a
+// 3.02 file and UTF-8 in a 4.0 one; a description beyond Windows-1252 makes
+// the tree 4.0 wherever its list lies.
+TEST_F(TreeFilesFlow, ObjectTextsTakeTheEncodingOfTheFileTheyLieIn) {
+    FillSampleTree(tree, context);
+    const std::string accented = "\u00C1lvarez wedding", greek = "\u03A3\u03C0\u03CD\u03C1\u03BF\u03C2";
+    ASSERT_TRUE(CloseRecordObjects(files, *tree.FindPerson(2), OneObject(accented)));
+    const std::string path = folder / "objects.tre";
+    ASSERT_TRUE(files.SaveTreeTo(path, nullptr));
+    const Bytes first = ReadBytes(path);
+    EXPECT_TRUE(VersionOf(first) == kVersion302);
+    EXPECT_TRUE(Holds(first, "\xC1lvarez wedding"));
+    EXPECT_TRUE(Holds(first, "caf\xC3\xA9.txt"));
+    EXPECT_EQ(DescriptionIn(files, prompts, *tree.FindPerson(2)), accented);
+
+    // Into the scratch file and back into a 3.02 file: the same bytes.
+    std::string list;
+    ASSERT_TRUE(files.OpenObjects(*tree.FindPerson(2), list));
+    EXPECT_EQ(list, EncodeObjectList(OneObject(accented)));
+    ASSERT_TRUE(files.CloseObjects(*tree.FindPerson(2), list, 1));
+    ASSERT_TRUE(files.SaveTreeTo(path, nullptr));
+    EXPECT_EQ(ReadBytes(path), first);
+
+    // A Greek description in the scratch file: 4.0, after the question.
+    ASSERT_TRUE(CloseRecordObjects(files, *tree.FindPerson(1), OneObject(greek)));
+    prompts.answers = {PromptAnswer::Ok};
+    ASSERT_TRUE(files.SaveTreeTo(path, nullptr));
+    EXPECT_EQ(prompts.asked.size(), 1u);
+    const Bytes second = ReadBytes(path);
+    EXPECT_TRUE(VersionOf(second) == kVersion400);
+    EXPECT_TRUE(Holds(second, "\xC3\x81lvarez wedding"));  // converted on its way from the 3.02 file
+    EXPECT_TRUE(Holds(second, greek));
+
+    // Read back, the Greek list lies in the 4.0 file: saving keeps 4.0.
+    FamilyTree read;
+    ScratchObjectsFile readScratch;
+    ASSERT_TRUE(readScratch.Create(folder.path.string()));
+    TreeFiles readFiles(read, readScratch, prompts, progress);
+    ASSERT_EQ(readFiles.OpenTreeFile(path, "Open File", nullptr), TreeFiles::OpenResult::Installed);
+    EXPECT_EQ(DescriptionIn(readFiles, prompts, *read.FindPerson(1)), greek);
+    EXPECT_EQ(DescriptionIn(readFiles, prompts, *read.FindPerson(2)), accented);
+    ASSERT_TRUE(readFiles.SaveTreeTo(folder / "copy.tre", nullptr));
+    EXPECT_EQ(ReadBytes(folder / "copy.tre"), second);
+
+    // Without the Greek object the lists go back to Windows-1252.
+    ASSERT_TRUE(CloseRecordObjects(readFiles, *read.FindPerson(1), ObjectListData{}));
+    ASSERT_TRUE(readFiles.SaveTreeTo(folder / "copy.tre", nullptr));
+    const Bytes third = ReadBytes(folder / "copy.tre");
+    EXPECT_TRUE(VersionOf(third) == kVersion302);
+    EXPECT_TRUE(Holds(third, "\xC1lvarez wedding"));
+    EXPECT_EQ(DescriptionIn(readFiles, prompts, *read.FindPerson(2)), accented);
+    EXPECT_EQ(prompts.asked.size(), 1u);
 }
 
 // Links are followed to the file they name, however they lead there; a loop,
