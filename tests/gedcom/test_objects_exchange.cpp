@@ -152,9 +152,12 @@ TEST_F(ObjectsExchange, EmbeddedAndLinkedObjectsComeBackByteForByte) {
     EXPECT_EQ(Open(back, *readFamily), familyList);
     EXPECT_TRUE(Open(back, *readMary).objects.empty());
 
-    // The imported lists live in the scratch file; a save takes them along.
+    // The imported lists live in the scratch file; a save takes them along,
+    // in the file version that keeps the Greek description (asked once).
     const std::string tre = TempPath("imported.tre");
+    back.prompts.answers = {PromptAnswer::Ok};
     ASSERT_TRUE(back.files.SaveTreeTo(tre, nullptr));
+    EXPECT_EQ(back.prompts.asked.size(), 1u);
     Files reopened;
     ASSERT_EQ(reopened.files.OpenTreeFile(tre, "Open File", nullptr), TreeFiles::OpenResult::Installed);
     EXPECT_EQ(Open(reopened, *reopened.tree.FindPerson(john->code.number)), johnList);
