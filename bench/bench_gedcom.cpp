@@ -115,10 +115,15 @@ std::string WriteSample(bool unicode) {
     return p;
 }
 
+// Each written when first used, so one benchmark's sample leaves the heap of
+// another as it was.
 const std::string &SamplePath(bool unicode = false) {
+    if (unicode) {
+        static const std::string unicodePath = WriteSample(true);
+        return unicodePath;
+    }
     static const std::string path = WriteSample(false);
-    static const std::string unicodePath = WriteSample(true);
-    return unicode ? unicodePath : path;
+    return path;
 }
 
 void Import(FamilyTree &tree, CountingProgress &progress, bool unicode = false) {
