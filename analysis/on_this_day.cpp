@@ -5,6 +5,7 @@
 #include "model/family_tree.h"
 #include "model/model_context.h"
 #include "model/records.h"
+#include "model/unicode_text.h"
 
 #include <charconv>
 
@@ -28,7 +29,7 @@ bool FallsOn(const Event &event, int day, int month) {
 std::optional<int> ParseOnThisDayDay(std::string_view dayText, int month,
                                      const ModelContext &context) {
     if (month < 1 || month > 12) return std::nullopt;
-    std::string_view text = dayText.substr(0, 2);
+    std::string_view text = FirstChars(dayText, 2);
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     int day = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), day);

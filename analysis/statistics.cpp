@@ -7,6 +7,7 @@
 #include "model/model_context.h"
 #include "model/record_text.h"
 #include "model/records.h"
+#include "model/unicode_text.h"
 
 #include <cmath>
 #include <filesystem>
@@ -180,12 +181,12 @@ TreeStatistics ComputeStatistics(const FamilyTree &tree, const ModelContext &con
                         PersonText(*deepestPerson, TextOmitEvent, kResultTextMax, context);
     if (earliest) {
         std::string text = CodeText(earliestRecord->code, true) + " " +
-                           LowerAsciiLetters(EventLabel(earliestRecord->IsFamily(), earliestEvent,
+                           LowerCaseText(EventLabel(earliestRecord->IsFamily(), earliestEvent,
                                                         context)) +
                            " " +
                            DateValueToText(earliest, context.dates.dateOutputFormat, false,
                                            kDateTextMax, context.dates);
-        s.earliestDate = text.substr(0, kResultTextMax);
+        s.earliestDate = FirstChars(text, kResultTextMax);
     }
     if (mostChildren > 0) {
         s.biggestFamily = std::to_string(mostChildren) + " children in ";

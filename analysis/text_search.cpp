@@ -5,56 +5,119 @@
 #include "model/model_context.h"
 #include "model/record_text.h"
 #include "model/records.h"
+#include "model/unicode_text.h"
 #include "persist/tree_options.h"
+
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
-
-// Ends the labels: the "/" of the last label becomes "}".
+// Ends the labels: the "/" of the last label becomes "}"; labels cut short
+// lose their last character instead, whatever its length in bytes.
 std::string FinishLine(std::string recordText, const BoundedText &labels) {
     std::string line = std::move(recordText);
     line += labels.Text();
-    line.back() = '}';
+    DropLastChar(line);
+    line += '}';
     return line;
+}
+
+// Where the first byte outside ASCII lies (text.size() when none does),
+// 32 bytes at a time for the long texts (notes).
+std::size_t FirstNonAscii(std::string_view text) {
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    const char *p = text.data();
+    std::size_t i = 0;
+    for (; i + 32 <= text.size(); i += 32) {
+        std::uint64_t w[4];
+        std::memcpy(w, p + i, 32);
+        if ((w[0] | w[1] | w[2] | w[3]) & kHigh) break;
+    }
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        if (word & kHigh) break;
+    }
+    for (; i < text.size(); ++i)
+        if (static_cast<unsigned char>(p[i]) >= 0x80) break;
+    return i;
 }
 
 }  // namespace
 
-std::string UpperAsciiLetters(std::string_view text) {
-    std::string upper(text);
-    for (char &c : upper) c = UpperAscii(c);
-    return upper;
+TextMatcher::TextMatcher(std::string_view searchText, bool caseSensitive) {
+    std::string pattern(FirstChars(searchText, kSearchTextMax));
+    if (!caseSensitive) pattern = FoldCaseText(pattern);
+    const bool asciiPattern = FirstNonAscii(pattern) == pattern.size();
+    // An ASCII pattern meets every text in place; another one a folded copy
+    // of texts outside ASCII, so only ASCII letters need folding in place.
+    inPlace_ = caseSensitive || asciiPattern;
+    foldsIntoAscii_ = !caseSensitive && asciiPattern;
+    for (int b = 0; b < 256; ++b)
+        fold_[b] = static_cast<unsigned char>(!caseSensitive && b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b);
+    // Folding takes no character into ASCII but the Kelvin sign and the long
+    // s (into "k" and "s"), so a run of the folded pattern's other ASCII
+    // characters stands in place in every text that matches: texts without
+    // it are passed over without folding them.
+    std::size_t best = 0, bestLength = 0;
+    for (std::size_t at = 0; at < pattern.size();) {
+        std::size_t end = at;
+        while (end < pattern.size() && static_cast<unsigned char>(pattern[end]) < 0x80 &&
+               pattern[end] != 'k' && pattern[end] != 's')
+            ++end;
+        if (end - at > bestLength) best = at, bestLength = end - at;
+        at = end + 1;
+    }
+    if (!inPlace_) Prepare(anchor_, pattern.substr(best, bestLength));
+    Prepare(whole_, std::move(pattern));
 }
 
-TextMatcher::TextMatcher(std::string_view searchText, bool caseSensitive)
-    : pattern_(searchText.substr(0, kSearchTextMax)) {
-    if (!caseSensitive) pattern_ = UpperAsciiLetters(pattern_);
-    for (int b = 0; b < 256; ++b)
-        fold_[b] = static_cast<unsigned char>(caseSensitive ? char(b) : UpperAscii(char(b)));
+void TextMatcher::Prepare(BytePattern &pattern, std::string bytes) const {
+    pattern.bytes = std::move(bytes);
     // The text is compared in place, without a folded copy: the shift of a
-    // byte is that of its folded form.
-    const std::size_t m = pattern_.size();
+    // byte is that of its folded form, and the shortest distance from it to
+    // a match's end.
+    const std::size_t m = pattern.bytes.size();
     std::size_t folded[256];
     for (std::size_t &shift : folded) shift = m ? m : 1;
     for (std::size_t i = 0; i + 1 < m; ++i)
-        folded[static_cast<unsigned char>(pattern_[i])] = m - 1 - i;
-    for (int b = 0; b < 256; ++b) skip_[b] = folded[fold_[b]];
+        folded[static_cast<unsigned char>(pattern.bytes[i])] = m - 1 - i;
+    for (int b = 0; b < 256; ++b) pattern.skip[b] = folded[fold_[b]];
+    if (!foldsIntoAscii_) return;
+    // The bytes of a long s or a Kelvin sign in the place of "s" or "k".
+    auto atMost = [&](unsigned char byte, std::size_t shift) {
+        if (shift > 0 && shift < pattern.skip[byte]) pattern.skip[byte] = shift;
+    };
+    for (std::size_t i = 0; i < m; ++i) {
+        const std::size_t after = m - 1 - i;
+        if (pattern.bytes[i] == 's') atMost(0xC5, after + 1), atMost(0xBF, after);
+        if (pattern.bytes[i] == 'k') atMost(0xE2, after + 2), atMost(0x84, after + 1), atMost(0xAA, after);
+    }
 }
 
-bool TextMatcher::TextMatches(std::string_view text) const {
-    if (text.empty()) return false;
-    const std::size_t m = pattern_.size(), n = text.size();
-    if (m == 0) return true;
-    if (n < m) return false;
-    const auto *t = reinterpret_cast<const unsigned char *>(text.data());
-    const auto *p = reinterpret_cast<const unsigned char *>(pattern_.data());
-    for (std::size_t i = 0; i <= n - m; i += skip_[t[i + m - 1]]) {
-        std::size_t j = m;
-        while (j > 0 && fold_[t[i + j - 1]] == p[j - 1]) --j;
-        if (j == 0) return true;
+bool TextMatcher::MatchesWithFoldingLetters(std::string_view pattern, std::size_t n,
+                                            std::string_view text, std::size_t end) const {
+    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
+    while (n > 0) {
+        const char letter = pattern[n - 1];
+        if (end > 0 && fold_[byte(end - 1)] == static_cast<unsigned char>(letter)) {
+            --end;
+        } else if (letter == 's' && end >= 2 && text.substr(end - 2, 2) == "\xC5\xBF") {
+            end -= 2;
+        } else if (letter == 'k' && end >= 3 && text.substr(end - 3, 3) == "\xE2\x84\xAA") {
+            end -= 3;
+        } else {
+            return false;
+        }
+        --n;
     }
-    return false;
+    return true;
+}
+
+bool TextMatcher::FoldedMatches(std::string_view text) const {
+    // Folding never takes an ASCII text outside ASCII.
+    return FirstNonAscii(text) < text.size() && Find(whole_, FoldCaseText(text));
 }
 
 std::string TextSearchLine(const Person &person, const TextMatcher &matcher,

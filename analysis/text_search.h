@@ -18,20 +18,64 @@ inline constexpr std::size_t kSearchTextMax = 60;
 inline constexpr std::size_t kResultTextMax = 200;  // the record's own text in a line
 inline constexpr std::size_t kSearchLabelsMax = 60;
 
-// Upper case for the letters a to z only; accented letters stay as they are.
-std::string UpperAsciiLetters(std::string_view text);
-
-// The prepared pattern of one search.
+// The prepared pattern of one search: its first 60 characters. Without
+// regard to case, pattern and text compare by Unicode case folding;
+// otherwise byte for byte.
 class TextMatcher {
 public:
     TextMatcher(std::string_view searchText, bool caseSensitive);
     // Whether the pattern occurs in text; an absent (empty) text never matches.
-    bool TextMatches(std::string_view text) const;
+    // Inline: a search asks it for every field of every record.
+    bool TextMatches(std::string_view text) const {
+        if (text.empty()) return false;
+        if (inPlace_) return Find(whole_, text);
+        return Find(anchor_, text) && FoldedMatches(text);
+    }
 
 private:
-    std::string pattern_;                 // upper case unless case-sensitive
+    // A pattern of bytes and its Horspool shifts by the byte under its end;
+    // the text's bytes are compared through the matcher's fold table.
+    struct BytePattern {
+        std::string bytes;
+        std::size_t skip[256];
+    };
+    void Prepare(BytePattern &pattern, std::string bytes) const;
+    // Compares from the window's end backwards. Without regard to case, an
+    // ASCII pattern's "s" and "k" also take the long s and the Kelvin sign
+    // in place, which fold into them; the shifts allow for their bytes.
+    bool Find(const BytePattern &pattern, std::string_view text) const {
+        const std::size_t m = pattern.bytes.size(), n = text.size();
+        if (m == 0) return true;
+        if (n < m) return false;
+        const auto *t = reinterpret_cast<const unsigned char *>(text.data());
+        const auto *p = reinterpret_cast<const unsigned char *>(pattern.bytes.data());
+        for (std::size_t end = m; end <= n; end += pattern.skip[t[end - 1]]) {
+            std::size_t j = m, at = end;
+            while (j > 0 && at > 0) {
+                const unsigned char c = t[at - 1];
+                if (fold_[c] == p[j - 1]) {
+                    --j, --at;
+                    continue;
+                }
+                if (c < 0x80 || !foldsIntoAscii_ || !MatchesWithFoldingLetters(pattern.bytes, j, text, at))
+                    break;
+                return true;
+            }
+            if (j == 0) return true;
+        }
+        return false;
+    }
+    // Whether the first n bytes of the pattern end at text[end] when "s" and
+    // "k" may be a long s or a Kelvin sign.
+    bool MatchesWithFoldingLetters(std::string_view pattern, std::size_t n, std::string_view text,
+                                   std::size_t end) const;
+    bool FoldedMatches(std::string_view text) const;
+
+    BytePattern whole_;                   // case-folded unless case-sensitive
+    BytePattern anchor_;                  // its longest part that stands in any text as it is
+    bool inPlace_;                        // the text needs no folded copy
+    bool foldsIntoAscii_;                 // "s" and "k" also match the long s and the Kelvin sign
     unsigned char fold_[256];             // each byte as it is compared
-    std::size_t skip_[256];               // Horspool shifts by the byte under the pattern's end
 };
 
 // The line of one record, e.g. "[P12] John Smith {Name/Birth}", or empty

@@ -4,9 +4,10 @@
 #include "model/model_context.h"
 #include "model/record_text.h"
 #include "model/records.h"
+#include "model/unicode_text.h"
 
 #include <algorithm>
-#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -25,19 +26,12 @@ void AppendName(BoundedText &out, const Person &person, bool includeCodes) {
 
 void AppendEventAndPlace(BoundedText &out, const std::string &label, const Event &event,
                          const ModelContext &context) {
-    out.Append(" ").Append(LowerAsciiLetters(label));
+    out.Append(" ").Append(LowerCaseText(label));
     if (!event.place.empty())
         out.Append(" ").Append(context.labels.Get(ReportLabel::At)).Append(" ").Append(event.place);
 }
 
 }  // namespace
-
-std::string LowerAsciiLetters(std::string_view text) {
-    std::string lower(text);
-    for (char &c : lower)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return lower;
-}
 
 const std::string &EventLabel(bool isFamily, int eventNumber, const ModelContext &context) {
     static const ReportLabel person[4] = {ReportLabel::Born, ReportLabel::Baptised,
@@ -72,13 +66,20 @@ std::string FamilyEventItemText(const Family &family, int n, bool includeCodes,
 namespace {
 
 // The order key: undated items after all others, then day number, then text.
-std::tuple<bool, std::int32_t, const std::string &> Key(const TimelineItem &item) {
+std::pair<bool, std::int32_t> DayKey(const TimelineItem &item) {
     const bool undated = item.Undated();
-    return {undated, undated ? 0 : item.date.DayNumber, item.text};
+    return {undated, undated ? 0 : item.date.DayNumber};
 }
 
-bool Before(const TimelineItem &a, const TimelineItem &b) { return Key(a) < Key(b); }
-bool Same(const TimelineItem &a, const TimelineItem &b) { return Key(a) == Key(b); }
+bool Before(const TimelineItem &a, const TimelineItem &b) {
+    const auto dayA = DayKey(a), dayB = DayKey(b);
+    if (dayA != dayB) return dayA < dayB;
+    return CollateTexts(a.text, b.text) < 0;
+}
+// Only texts equal byte for byte collate equal.
+bool Same(const TimelineItem &a, const TimelineItem &b) {
+    return DayKey(a) == DayKey(b) && a.text == b.text;
+}
 
 }  // namespace
 

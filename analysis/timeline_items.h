@@ -5,7 +5,6 @@
 #include "model/date_value.h"
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 class Person;
@@ -14,9 +13,6 @@ struct ModelContext;
 
 inline constexpr std::size_t kItemTextMax = 200;
 inline constexpr std::size_t kItemNameMax = 60;
-
-// Only the letters A to Z are lowered.
-std::string LowerAsciiLetters(std::string_view text);
 
 // The event label ("Born", "Married", ...) of person event 1 to 4 or family
 // event 1 to 2, as the reports write it.
@@ -39,9 +35,9 @@ struct TimelineItem {
     bool Undated() const { return !hasDate || date.IsPhrase(); }
 };
 
-// Ordered by day number, then by the texts byte by byte, items without a
-// real date last; an item with the same day number and text as one already
-// held is not added.
+// Ordered by day number, then by the texts in the user's language order,
+// items without a real date last; an item with the same day number and text
+// as one already held is not added.
 class TimelineItemList {
 public:
     // Inserts in order at once; false when an equal item is held.

@@ -7,6 +7,7 @@
 #include "model/family_tree.h"
 #include "model/record_text.h"
 #include "model/records.h"
+#include "model/unicode_text.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -53,12 +54,12 @@ SortKey KeyOf(const SelectEntry &entry) {
     return key;
 }
 
-// An absent name sorts before any present one; names compare by byte codes.
+// An absent name sorts before any present one; names compare in the order
+// of the user's language.
 int CompareNames(const std::string *a, const std::string *b) {
     const bool hasA = a && !a->empty(), hasB = b && !b->empty();
     if (!hasA || !hasB) return int(hasA) - int(hasB);
-    const int c = a->compare(*b);
-    return (c > 0) - (c < 0);
+    return CollateTexts(*a, *b);
 }
 
 QString EntryText(const SelectEntry &entry, const ModelContext &context) {

@@ -2,7 +2,9 @@
 
 #include "model/ini_file.h"
 #include "model/program_strings.h"
+#include "model/unicode_text.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -46,12 +48,45 @@ DateSettings::DateSettings() {
     for (DayName &d : dayNameTable) std::memset(d, 0, sizeof d);
 }
 
+namespace {
+
+// The library counts bytes. A phrase is the user's own text, so it is cut
+// here by characters, as the library would cut it in bytes.
+constexpr int kDecodedMax = QL_DATE_DECODE_SIZE - 1;
+constexpr int kStringMax = QL_DATE_STRING_SIZE - 1;
+
+std::string PhraseText(const DateValue &date) {
+    return std::string(FirstChars(date.Phrase, kDecodedMax));
+}
+
+// A byte limit of the library may have cut the last name in two.
+std::string WithoutCutCharacter(std::string text) {
+    std::size_t start = text.size();
+    while (start > 0 && text.size() - start < 4 &&
+           (static_cast<unsigned char>(text[start - 1]) & 0xC0) == 0x80)
+        --start;
+    if (start > 0 && static_cast<unsigned char>(text[start - 1]) >= 0xC0) --start;
+    if (!IsValidUtf8(std::string_view(text).substr(start))) text.resize(start);
+    return text;
+}
+
+}  // namespace
+
 std::string DateValueToText(const DateValue *date, const DateFormat &format, bool quotePhrase,
                             int maxLength, const DateSettings &settings) {
     if (!date) return std::string();
-    char text[QL_DATE_STRING_SIZE];
-    GETDATESTR(date, text, &format, quotePhrase ? 1 : 0, maxLength, settings.monthTable,
-               settings.dayNameTable);
+    const std::size_t limit = std::size_t(std::clamp(maxLength, 0, kStringMax));
+    std::string text;
+    if (date->IsPhrase()) {
+        if (quotePhrase) text = "'";
+        text += PhraseText(*date);
+    } else {
+        char buffer[QL_DATE_STRING_SIZE];
+        GETDATESTR(date, buffer, &format, 0, kStringMax, settings.monthTable,
+                   settings.dayNameTable);
+        text = WithoutCutCharacter(buffer);
+    }
+    CutChars(text, limit);
     return text;
 }
 
@@ -66,9 +101,10 @@ bool TextToDateValue(DateValue &date, const std::string &text, const DateFormat 
 
 std::string DecodeDateValue(const DateValue &date, const DateFormat &format,
                             const DateSettings &settings) {
+    if (date.IsPhrase()) return PhraseText(date);
     char text[QL_DATE_DECODE_SIZE];
     DECODEDATE(&date, text, &format, settings.monthTable, settings.dayNameTable);
-    return text;
+    return WithoutCutCharacter(text);
 }
 
 void SetDateValueToToday(DateValue &date, const DateSettings &settings) {
@@ -79,7 +115,9 @@ namespace {
 
 void SetName(char *dest, std::string_view name) {
     std::memset(dest, 0, QL_DATE_NAME_SIZE);
-    std::memcpy(dest, name.data(), std::min<std::size_t>(name.size(), kDateNameMax));
+    // The tables hold bytes; a name too long for them loses whole characters.
+    const std::string_view fits = FitBytes(name, kDateNameMax);
+    std::memcpy(dest, fits.data(), fits.size());
 }
 
 }  // namespace

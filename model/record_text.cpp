@@ -102,7 +102,7 @@ std::string AliasText(const Alias &alias, unsigned flags, std::size_t max,
 std::string UserFieldText(const Person &person, int n, std::size_t max,
                           const ModelContext &context, std::size_t *valueLength) {
     const std::string *value = person.UserField(n);
-    if (valueLength) *valueLength = value ? value->size() : 0;
+    if (valueLength) *valueLength = value ? CharCount(*value) : 0;
     if (!value) return std::string();
     const std::string &caption = n == 1 ? context.userField1Name : context.userField2Name;
     BoundedText out(max);

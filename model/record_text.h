@@ -28,6 +28,6 @@ std::string FamilyText(const Family &family, unsigned flags, std::size_t max,
 std::string AliasText(const Alias &alias, unsigned flags, std::size_t max,
                       const ModelContext &context);
 // The caption and the value of user field n; valueLength receives the
-// length of the value alone (0 when absent or n is not 1 or 2).
+// length in characters of the value alone (0 when absent or n is not 1 or 2).
 std::string UserFieldText(const Person &person, int n, std::size_t max,
                           const ModelContext &context, std::size_t *valueLength);

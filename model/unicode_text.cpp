@@ -5,9 +5,15 @@
 #include <unicode/uchar.h>
 #include <unicode/ucol.h>
 #include <unicode/uloc.h>
+#include <unicode/uset.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -27,6 +33,16 @@ std::string MapLetters(std::string_view text, Map map) {
     return out;
 }
 
+// Whether a cased letter follows at, past any case-ignorable characters.
+bool CasedLetterFollows(std::string_view text, std::size_t at) {
+    while (at < text.size()) {
+        const UChar32 c = UChar32(NextCodePoint(text, at));
+        if (u_hasBinaryProperty(c, UCHAR_CASED)) return true;
+        if (!u_hasBinaryProperty(c, UCHAR_CASE_IGNORABLE)) return false;
+    }
+    return false;
+}
+
 // The language whose collation sorts names, from the environment as the C
 // library reads it.
 std::string UserCollationLocale() {
@@ -41,27 +57,183 @@ std::string UserCollationLocale() {
     return "";
 }
 
-std::mutex collatorMutex;
-UCollator *collator = nullptr;
+// Texts of ASCII characters alone compare by tables of their weights, read
+// once from the collator where that is exact: every character one collation
+// element, none in a contraction or expansion, levels compared plainly.
+// Names are mostly such texts, and sorting a big tree's index calls the
+// comparison some hundred thousand times.
+struct AsciiWeights {
+    bool usable = false;
+    std::uint8_t primary[128] = {};   // 0: ignorable
+    std::uint8_t tertiary[128] = {};  // the order among characters of equal primary weight
+};
+
+// Whether a contraction or expansion could join ASCII characters ("l·"
+// cannot: the comparison looks at the character after a deciding one).
+bool SetHoldsAscii(const USet *set) {
+    UChar text[64];
+    for (int32_t i = 0, n = uset_getItemCount(set); i < n; ++i) {
+        UChar32 start = 0, end = 0;
+        UErrorCode status = U_ZERO_ERROR;
+        const int32_t length = uset_getItem(set, i, &start, &end, text, 64, &status);
+        if (U_FAILURE(status)) return true;
+        if (length == 0 && start < 0x80) return true;
+        // Any that starts with two ASCII characters; with one, the character
+        // after a deciding one is looked at.
+        if (length > 0 && text[0] < 0x80 && (length == 1 || text[1] < 0x80)) return true;
+    }
+    return false;
+}
+
+// Single-character comparison at one strength.
+UCollationResult CompareAt(UCollator *c, UChar a, UChar b) {
+    return ucol_strcoll(c, &a, a ? 1 : 0, &b, b ? 1 : 0);
+}
+
+AsciiWeights ReadAsciiWeights(const UCollator *collator) {
+    AsciiWeights w;
+    UErrorCode status = U_ZERO_ERROR;
+    if (ucol_getAttribute(collator, UCOL_ALTERNATE_HANDLING, &status) != UCOL_NON_IGNORABLE ||
+        ucol_getAttribute(collator, UCOL_FRENCH_COLLATION, &status) != UCOL_OFF ||
+        ucol_getAttribute(collator, UCOL_CASE_LEVEL, &status) != UCOL_OFF ||
+        ucol_getAttribute(collator, UCOL_NUMERIC_COLLATION, &status) != UCOL_OFF ||
+        ucol_getAttribute(collator, UCOL_STRENGTH, &status) != UCOL_TERTIARY || U_FAILURE(status))
+        return w;
+    USet *contractions = uset_openEmpty(), *expansions = uset_openEmpty();
+    ucol_getContractionsAndExpansions(collator, contractions, expansions, true, &status);
+    const bool touched = U_FAILURE(status) || SetHoldsAscii(contractions) || SetHoldsAscii(expansions);
+    uset_close(contractions);
+    uset_close(expansions);
+    if (touched) return w;
+    UCollator *levels[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        status = U_ZERO_ERROR;
+        levels[i] = ucol_clone(collator, &status);
+        if (U_FAILURE(status)) levels[i] = nullptr;
+        else ucol_setStrength(levels[i], i == 0 ? UCOL_PRIMARY : i == 1 ? UCOL_SECONDARY : UCOL_TERTIARY);
+    }
+    bool exact = levels[0] && levels[1] && levels[2];
+    // A character is either ignorable altogether or has a primary weight.
+    std::vector<UChar> weighted;
+    for (UChar c = 1; exact && c < 0x80; ++c) {
+        const bool primaryIgnorable = CompareAt(levels[0], c, 0) == UCOL_EQUAL;
+        if (primaryIgnorable && CompareAt(levels[2], c, 0) != UCOL_EQUAL) exact = false;
+        if (!primaryIgnorable) weighted.push_back(c);
+    }
+    if (exact) {
+        std::stable_sort(weighted.begin(), weighted.end(), [&](UChar a, UChar b) {
+            return CompareAt(levels[0], a, b) == UCOL_LESS;
+        });
+        // Ranks in order; characters of one primary weight share a rank and
+        // must agree at the secondary level, their tertiary order ranked apart.
+        std::uint8_t rank = 0;
+        for (std::size_t i = 0; i < weighted.size() && exact;) {
+            std::size_t end = i + 1;
+            while (end < weighted.size() && CompareAt(levels[0], weighted[i], weighted[end]) == UCOL_EQUAL) ++end;
+            ++rank;
+            std::vector<UChar> group(weighted.begin() + std::ptrdiff_t(i), weighted.begin() + std::ptrdiff_t(end));
+            std::stable_sort(group.begin(), group.end(), [&](UChar a, UChar b) {
+                return CompareAt(levels[2], a, b) == UCOL_LESS;
+            });
+            std::uint8_t third = 0;
+            for (std::size_t k = 0; k < group.size(); ++k) {
+                if (CompareAt(levels[1], group[0], group[k]) != UCOL_EQUAL) exact = false;
+                if (k == 0 || CompareAt(levels[2], group[k - 1], group[k]) != UCOL_EQUAL) ++third;
+                w.primary[group[k]] = rank;
+                w.tertiary[group[k]] = third;
+            }
+            i = end;
+        }
+    }
+    for (UCollator *level : levels)
+        if (level) ucol_close(level);
+    w.usable = exact;
+    return w;
+}
+
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+
+bool IsHigh(char c) { return static_cast<unsigned char>(c) >= 0x80; }
+
+// Whether the character after a deciding one is ASCII (or none), so that no
+// contraction can take the deciding one into another weight.
+bool EndsClean(std::string_view text, std::size_t at) {
+    return at + 1 >= text.size() || !IsHigh(text[at + 1]);
+}
+
+// The collation of two texts by the ASCII tables, or 2 when a character
+// outside ASCII has a part in the result. Equal bytes at the start weigh the
+// same on every level and are passed over; the first difference of primary
+// weight decides.
+int CollateAscii(const AsciiWeights &w, std::string_view a, std::string_view b) {
+    const std::size_t common = std::min(a.size(), b.size());
+    std::size_t at = 0;
+    for (; at + 8 <= common; at += 8) {
+        std::uint64_t wa, wb;
+        std::memcpy(&wa, a.data() + at, 8);
+        std::memcpy(&wb, b.data() + at, 8);
+        if ((wa | wb) & kHighBits) return 2;
+        if (wa != wb) break;
+    }
+    while (at < common && a[at] == b[at]) {
+        if (IsHigh(a[at])) return 2;
+        ++at;
+    }
+    a.remove_prefix(at);
+    b.remove_prefix(at);
+    const auto weight = [](const std::uint8_t *table, char c) { return table[static_cast<unsigned char>(c)]; };
+    std::size_t x = 0, y = 0;
+    for (;;) {
+        while (x < a.size() && !IsHigh(a[x]) && !weight(w.primary, a[x])) ++x;
+        while (y < b.size() && !IsHigh(b[y]) && !weight(w.primary, b[y])) ++y;
+        if ((x < a.size() && IsHigh(a[x])) || (y < b.size() && IsHigh(b[y]))) return 2;
+        if (x == a.size() && y == b.size()) break;
+        if (x == a.size()) return EndsClean(b, y) ? -1 : 2;
+        if (y == b.size()) return EndsClean(a, x) ? 1 : 2;
+        const std::uint8_t pa = weight(w.primary, a[x]), pb = weight(w.primary, b[y]);
+        if (pa != pb) return EndsClean(a, x) && EndsClean(b, y) ? (pa < pb ? -1 : 1) : 2;
+        ++x, ++y;
+    }
+    // Equal primary weights throughout (and so equal secondary ones): both
+    // texts are ASCII, read to their ends; case decides.
+    for (x = 0, y = 0;; ++x, ++y) {
+        while (x < a.size() && !weight(w.primary, a[x])) ++x;
+        while (y < b.size() && !weight(w.primary, b[y])) ++y;
+        if (x == a.size() || y == b.size()) return 0;
+        const std::uint8_t ta = weight(w.tertiary, a[x]), tb = weight(w.tertiary, b[y]);
+        if (ta != tb) return ta < tb ? -1 : 1;
+    }
+}
+
+struct Collation {
+    UCollator *collator = nullptr;
+    AsciiWeights ascii;
+};
+
+std::mutex collationMutex;
+std::atomic<Collation *> collation{nullptr};
 std::string collatorLocale;
 bool collatorChosen = false;
 
-UCollator *Collator() {
-    std::lock_guard<std::mutex> lock(collatorMutex);
-    if (!collator) {
-        UErrorCode status = U_ZERO_ERROR;
-        std::string locale = UserCollationLocale();
-        if (collatorChosen) locale = collatorLocale;
-        // The root order for "" rather than ICU's default locale, which for C is POSIX's byte order.
-        if (locale.empty()) locale = "root";
-        collator = ucol_open(locale.c_str(), &status);
-        if (U_FAILURE(status)) {
-            status = U_ZERO_ERROR;
-            collator = ucol_open("root", &status);
-            if (U_FAILURE(status)) collator = nullptr;
-        }
+const Collation &CurrentCollation() {
+    if (const Collation *c = collation.load(std::memory_order_acquire)) return *c;
+    std::lock_guard<std::mutex> lock(collationMutex);
+    if (const Collation *c = collation.load(std::memory_order_relaxed)) return *c;
+    auto *made = new Collation;
+    UErrorCode status = U_ZERO_ERROR;
+    std::string locale = UserCollationLocale();
+    if (collatorChosen) locale = collatorLocale;
+    // The root order for "" rather than ICU's default locale, which for C is POSIX's byte order.
+    if (locale.empty()) locale = "root";
+    made->collator = ucol_open(locale.c_str(), &status);
+    if (U_FAILURE(status)) {
+        status = U_ZERO_ERROR;
+        made->collator = ucol_open("root", &status);
+        if (U_FAILURE(status)) made->collator = nullptr;
     }
-    return collator;
+    if (made->collator) made->ascii = ReadAsciiWeights(made->collator);
+    collation.store(made, std::memory_order_release);
+    return *made;
 }
 
 }  // namespace
@@ -207,7 +379,19 @@ std::string LowerCaseText(std::string_view text) {
             if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
         return out;
     }
-    return MapLetters(text, [](char32_t c) { return char32_t(u_tolower(UChar32(c))); });
+    std::string out;
+    out.reserve(text.size());
+    bool afterCased = false;  // a cased letter, then only case-ignorable ones
+    for (std::size_t at = 0; at < text.size();) {
+        const char32_t c = NextCodePoint(text, at);
+        char32_t lower = char32_t(u_tolower(UChar32(c)));
+        // Greek capital sigma ending a word becomes the final form.
+        if (c == 0x3A3 && afterCased && !CasedLetterFollows(text, at)) lower = 0x3C2;
+        AppendUtf8(out, lower);
+        if (u_hasBinaryProperty(UChar32(c), UCHAR_CASED)) afterCased = true;
+        else if (!u_hasBinaryProperty(UChar32(c), UCHAR_CASE_IGNORABLE)) afterCased = false;
+    }
+    return out;
 }
 
 std::string FoldCaseText(std::string_view text) {
@@ -221,20 +405,28 @@ std::string FoldCaseText(std::string_view text) {
 }
 
 int CollateTexts(std::string_view a, std::string_view b) {
-    if (UCollator *c = Collator()) {
+    const Collation &c = CurrentCollation();
+    int r = c.ascii.usable ? CollateAscii(c.ascii, a, b) : 2;
+    if (r == 2) {
+        r = 0;
         UErrorCode status = U_ZERO_ERROR;
-        const UCollationResult r = ucol_strcollUTF8(c, a.data(), int32_t(a.size()), b.data(),
-                                                    int32_t(b.size()), &status);
-        if (U_SUCCESS(status) && r != UCOL_EQUAL) return r == UCOL_LESS ? -1 : 1;
+        if (c.collator) {
+            const UCollationResult result = ucol_strcollUTF8(
+                c.collator, a.data(), int32_t(a.size()), b.data(), int32_t(b.size()), &status);
+            if (U_SUCCESS(status) && result != UCOL_EQUAL) r = result == UCOL_LESS ? -1 : 1;
+        }
     }
+    if (r) return r;
     const int byBytes = a.compare(b);
     return (byBytes > 0) - (byBytes < 0);
 }
 
 void SetCollationLocale(const std::string &locale) {
-    std::lock_guard<std::mutex> lock(collatorMutex);
-    if (collator) ucol_close(collator);
-    collator = nullptr;
+    std::lock_guard<std::mutex> lock(collationMutex);
+    if (Collation *old = collation.exchange(nullptr)) {
+        if (old->collator) ucol_close(old->collator);
+        delete old;
+    }
     collatorChosen = !locale.empty();
     collatorLocale = locale;
 }

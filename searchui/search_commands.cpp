@@ -7,6 +7,7 @@
 #include "guicommon/qt_text.h"
 #include "model/record_text.h"
 #include "model/records.h"
+#include "model/unicode_text.h"
 #include "searchui/date_error_setup_dialog.h"
 #include "searchui/on_this_day_dialog.h"
 #include "searchui/relationship_dialog.h"
@@ -41,7 +42,7 @@ void ShowRelationship(QWidget *owner, const FamilyTree &tree, const ModelContext
         SelectRecord(owner, tree, context, PersonKind, QStringLiteral("Select first person")));
     if (!first) return;
     std::string title = "Select relation of " + PersonText(*first, TextOmitEvent, 200, context);
-    if (title.size() > kTitleMax) title.resize(kTitleMax);
+    CutChars(title, kTitleMax);
     auto *second = static_cast<Person *>(
         SelectRecord(owner, tree, context, PersonKind, FromCore(title)));
     if (!second) return;

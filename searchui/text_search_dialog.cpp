@@ -6,6 +6,7 @@
 #include "guicommon/message_box.h"
 #include "guicommon/modal.h"
 #include "guicommon/qt_text.h"
+#include "model/unicode_text.h"
 #include "persist/options_file.h"
 #include "searchui/search_widgets.h"
 
@@ -117,7 +118,7 @@ void TextSearchDialog::accept() {
         return;
     }
     TextSearchOptions &search = options_.tree.textSearch;
-    search.searchText.Set(ToCore(text_->text()));
+    search.searchText.Set(FirstChars(ToCore(text_->text()), kSearchTextMax));
     auto flags = Flags(search);
     for (int i = 0; i < 13; ++i) *flags[std::size_t(i)] = checks_[i]->isChecked() ? 1 : 0;
     QDialog::accept();

@@ -33,8 +33,9 @@ std::string PersonLine(const Person *person, const ModelContext &context) {
 
 QStringList FamilyZoomLines(const Family &family, const ModelContext &context) {
     QStringList lines;
-    lines << FromAnsi(context.labels.Get(ReportLabel::Family) + " " + CodeText(family.code, true))
-                 .toUpper();
+    // The core's case rules, not Qt's: "ß" and "µ" stay as they are.
+    lines << FromAnsi(UpperCaseText(context.labels.Get(ReportLabel::Family) + " " +
+                                    CodeText(family.code, true)));
     lines << FromAnsi(PersonLine(family.father, context));
     std::string married = context.labels.Get(ReportLabel::Married2) + " ";
     const std::string date = DateValueToText(family.marriage.date.get(),

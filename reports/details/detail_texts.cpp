@@ -4,6 +4,7 @@
 #include "model/model_context.h"
 #include "model/record_text.h"
 #include "model/records.h"
+#include "model/unicode_text.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ std::string ShortCode(RecordCode code) { return CodeText(code, false); }
 
 std::string UnknownText(const ModelContext &model) {
     std::string text(1, '[');
-    text += model.labels.Get(ReportLabel::Unknown).substr(0, kUnknownMax);
+    text += FirstChars(model.labels.Get(ReportLabel::Unknown), kUnknownMax);
     text += ']';
     return text;
 }
@@ -42,17 +43,4 @@ std::string DateAndPlace(const ModelContext &model, const Event &event) {
 
 std::string EventText(const ModelContext &model, ReportLabel label, const Event &event) {
     return model.labels.Get(label) + " " + DateAndPlace(model, event);
-}
-
-std::string LowerCase(std::string text) {
-    for (char &c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte >= 'A' && byte <= 'Z') || (byte >= 0xC0 && byte <= 0xDE && byte != 0xD7))
-            c = char(byte + 0x20);
-        else if (byte == 0x8A || byte == 0x8C || byte == 0x8E)
-            c = char(byte + 0x10);
-        else if (byte == 0x9F)
-            c = char(0xFF);
-    }
-    return text;
 }

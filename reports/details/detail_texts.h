@@ -24,5 +24,3 @@ std::string SurnameFirst(const std::string &surname, const std::string &forename
 std::string EventText(const ModelContext &model, ReportLabel label, const Event &event);
 // The date and place part of an event text alone.
 std::string DateAndPlace(const ModelContext &model, const Event &event);
-// Windows-1252 lower case.
-std::string LowerCase(std::string text);

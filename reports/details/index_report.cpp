@@ -3,6 +3,7 @@
 #include "model/family_tree.h"
 #include "model/model_context.h"
 #include "model/records.h"
+#include "model/unicode_text.h"
 #include "persist/tree_options.h"
 #include "printing/print_job.h"
 #include "printing/report_registry.h"
@@ -65,6 +66,11 @@ std::string FamilyCodes(const Person &person) {
 
 }  // namespace
 
+bool SortedTexts::Order::operator()(const Entry &a, const Entry &b) const {
+    if (const int c = CollateTexts(a.first, b.first)) return c < 0;
+    return a.second < b.second;
+}
+
 IndexParameters IndexParametersFrom(const IndexOptions &o) {
     IndexParameters p;
     p.byName = o.byCode == 0;
@@ -105,7 +111,7 @@ std::vector<std::string> AliasIndexLines(const Person &person, const IndexParame
     std::vector<std::string> lines;
     if (!p.aliases || !p.byName) return lines;
     std::string tail(1, ' ');
-    tail += LowerCase(model.labels.Get(ReportLabel::Alias));
+    tail += LowerCaseText(model.labels.Get(ReportLabel::Alias));
     tail += ' ';
     tail += NamePart(person, p);
     Append(tail, " ... ");

@@ -24,11 +24,14 @@ struct IndexParameters {
 
 IndexParameters IndexParametersFrom(const IndexOptions &options);
 
-// Ordered by plain character codes, equal texts by record number. A text
-// equal to one already held for the same record is not added again: a
-// person's two equal aliases give one line, two people of one name two.
+// Ordered by the collation of the user's language, texts that collate equal
+// by their bytes, equal texts by record number. A text equal to one already
+// held for the same record is not added again: a person's two equal aliases
+// give one line, two people of one name two.
 class SortedTexts {
 public:
+    using Entry = std::pair<std::string, std::uint16_t>;
+
     void Insert(std::string text, std::uint16_t record) {
         texts_.emplace(std::move(text), record);
     }
@@ -37,8 +40,10 @@ public:
     auto end() const { return texts_.end(); }
 
 private:
-    // std::string compares as unsigned bytes
-    std::set<std::pair<std::string, std::uint16_t>> texts_;
+    struct Order {
+        bool operator()(const Entry &a, const Entry &b) const;
+    };
+    std::set<Entry, Order> texts_;
 };
 
 std::string FamilyIndexLine(const Family &family, const IndexParameters &p,

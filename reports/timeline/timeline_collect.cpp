@@ -34,7 +34,7 @@ std::string Name(const Person &person, bool includeCodes) {
 
 void AppendEventAndPlace(BoundedText &out, const std::string &label, const Event &event,
                          const ModelContext &context) {
-    out.Append(" ").Append(LowerAsciiLetters(label));
+    out.Append(" ").Append(LowerCaseText(label));
     if (!event.place.empty())
         out.Append(" ").Append(context.labels.Get(ReportLabel::At)).Append(" ").Append(event.place);
 }

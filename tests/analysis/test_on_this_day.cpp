@@ -4,6 +4,7 @@
 
 #include "analysis/on_this_day.h"
 #include "analysis/timeline_items.h"
+#include "model/unicode_text.h"
 
 namespace {
 
@@ -99,12 +100,42 @@ TEST(TimelineItems, SortedWithoutDuplicates) {
     EXPECT_TRUE(items.Add(d1, "b"));
     EXPECT_TRUE(items.Add(d1, "a"));
     EXPECT_TRUE(items.Add(d2, "z"));
-    EXPECT_TRUE(items.Add(d1, "\xE9"));  // bytes above 127 sort after ASCII
+    EXPECT_TRUE(items.Add(d1, "é"));  // among its base letter, not after every ASCII one
     EXPECT_FALSE(items.Add(d1, "a"));
     std::vector<std::string> texts;
     for (const auto &item : items.Items()) texts.push_back(item.text);
-    EXPECT_EQ(texts, (std::vector<std::string>{"z", "a", "b", "\xE9"}));
-    EXPECT_EQ(LowerAsciiLetters("Born \xC9X"), "born \xC9x");
+    EXPECT_EQ(texts, (std::vector<std::string>{"z", "a", "b", "é"}));
+}
+
+// Items of one day follow the names' order in the user's language (the
+// root order under C.UTF-8); only equal texts are dropped, also among
+// items appended and put in order later.
+TEST(TimelineItems, OneDaysNamesInLanguageOrder) {
+    SetCollationLocale("");
+    DateValue day;
+    day.DayNumber = 100;
+    const std::vector<std::string> appended = {"ZIMMERMAN born", "Áron ÁLVAREZ born", "adams born",
+                                               "Łukasz born", "Lukas born", "ADAMS born",
+                                               "Áron ÁLVAREZ born"};
+    const std::vector<std::string> expected = {"adams born", "ADAMS born", "Áron ÁLVAREZ born",
+                                               "Lukas born", "Łukasz born", "ZIMMERMAN born"};
+    TimelineItemList added, collected;
+    for (const std::string &text : appended) {
+        added.Add(day, text);
+        collected.Append(&day, text);
+    }
+    for (const TimelineItemList *items : {&added, &collected}) {
+        std::vector<std::string> texts;
+        for (const auto &item : items->Items()) texts.push_back(item.text);
+        EXPECT_EQ(texts, expected);
+    }
+}
+
+TEST_F(OnThisDayTest, EventLabelsAreLowerCasedByUnicodeRules) {
+    context.labels.labels[int(ReportLabel::Born)] = "ΓΕΝΝΉΘΗΚΕ";
+    Person *p = AddPerson(1, "Σπύρος", "Παπαδόπουλος");
+    SetEvent(p, 1, "1 Jan 1900", "Αθήνα");
+    EXPECT_EQ(PersonEventItemText(*p, 1, false, context), "Σπύρος Παπαδόπουλος γεννήθηκε at Αθήνα");
 }
 
 }  // namespace

@@ -73,6 +73,9 @@ TEST_F(Statistics, SmallTree) {
     // The same day number later in code order does not replace the first.
     SetEvent(mary, 1, "31 Dec 1799");
     EXPECT_EQ(Compute().earliestDate, "[P2]  born 31 December 1799");
+    // The label is lower-cased by Unicode's rules.
+    context.labels.labels[int(ReportLabel::Born)] = "ΓΕΝΝΉΘΗΚΕ";
+    EXPECT_EQ(Compute().earliestDate, "[P2]  γεννήθηκε 31 December 1799");
     (void)f1;
 }
 

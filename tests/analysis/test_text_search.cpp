@@ -4,12 +4,16 @@
 
 #include "analysis/search_results.h"
 #include "analysis/text_search.h"
+#include "model/unicode_text.h"
 #include "persist/tree_options.h"
+
+#include <random>
 
 namespace {
 
 TEST(TextMatcher, MatchingRules) {
     const std::string sixty(60, 'a');
+    const std::string fiftyNine(59, 'a');
     struct Case {
         std::string pattern;
         bool caseSensitive;
@@ -23,9 +27,6 @@ TEST(TextMatcher, MatchingRules) {
         {"Smith", true, "Smithson", true},
         {"mit", false, "Smith", true},
         {"smth", false, "Smith", false},
-        {"\xE9", false, "\xC9", false},          // accented letters are not folded
-        {"\xE9", false, "caf\xE9", true},
-        {"\xE9", true, "caf\xC9", false},
         {"x", false, "", false},                 // an absent text never matches
         {sixty + "b", false, sixty, true},       // the pattern is cut to 60 characters
         {sixty + "b", true, "x" + sixty, true},
@@ -37,16 +38,88 @@ TEST(TextMatcher, MatchingRules) {
         {"abcd", false, "abc", false},           // longer than the text
         {"b", false, "aaa", false},
         {"ZZ", true, "zz", false},
-        {"\xFF\xE9", false, "a\xFF\xE9", true},
         {"street", false, "Main Street, Leeds", true},
         {"streets", false, "Main Street, Leeds", false},
+        // Without regard to case, letters of every script fold.
+        {"łukasiewicz", false, "Jan ŁUKASIEWICZ", true},
+        {"ŁUKASIEWICZ", false, "łukasiewicz", true},
+        {"ΣΠΎΡΟΣ", false, "Σπύρος Παπαδόπουλος", true},  // final sigma folds as sigma
+        {"σπύροσ", false, "ΣΠΎΡΟΣ", true},
+        {"παπαδόπουλοσ", false, "Σπύρος Παπαδόπουλος", true},
+        {"пётр", false, "ПЁТР Чайковский", true},
+        {"dvořák", false, "Antonín DVOŘÁK", true},
+        {"erdős", false, "ERDŐS Pál", true},
+        {"álvarez", false, "Áron ÁLVAREZ", true},
+        {"é", false, "CAFÉ", true},
+        {"é", false, "cafe", false},             // an accent is no case
+        {"e", false, "CAFÉ", false},
+        {"smith", false, "Émile SMITH", true},   // accents elsewhere in the text
+        {"毛泽东", false, "主席 毛泽东", true},
+        {"בן־גוריון", false, "דוד בן־גוריון", true},
+        {"strasse", false, "Straße", false},     // ß is not ss
+        {"STRAẞE", false, "straße", true},       // the capital sharp s folds to ß
+        {"kiss", false, "\u212Ai\u017Fs", true},  // Kelvin sign and long s fold into ASCII
+        {"christian", false, "Johann Chriſtian", true},
+        {"hans", false, "Hanſ", true},
+        {"sutcliffe", false, "ſutcliffe", true},
+        {"kelvin", false, "\u212Aelvin", true},
+        {"Hans", true, "Hanſ", false},
+        {"ſ", false, "Hans", true},
+        {"µ", false, "μ", true},                 // the micro sign folds to mu
+        // Case-sensitive stays byte for byte.
+        {"Σπύρος", true, "ΣΠΎΡΟΣ", false},
+        {"Σπύρος", true, "Σπύρος", true},
+        {"é", true, "CAFÉ", false},
+        {"ł", true, "Łódź", false},
+        {"ł", true, "Łódź Łukasz łąka", true},
+        // The 60 kept are characters: a cut in bytes would leave half a letter.
+        {fiftyNine + "Ωb", false, fiftyNine + "Ψ", false},
+        {fiftyNine + "Ωb", false, fiftyNine + "ω", true},
+        {fiftyNine + "Ωb", true, fiftyNine + "Ωc", true},
     };
     for (const Case &c : cases) {
         TextMatcher matcher(c.pattern, c.caseSensitive);
         EXPECT_EQ(matcher.TextMatches(c.text), c.matches)
             << c.pattern << " in " << c.text << " case " << c.caseSensitive;
     }
-    EXPECT_EQ(UpperAsciiLetters("abz\xE9\xFF{}Az"), "ABZ\xE9\xFF{}AZ");
+}
+
+// Matching in place without folding the text relies on this: no character
+// outside ASCII folds into ASCII but the two the matcher looks for.
+TEST(TextMatcher, OnlyKelvinAndLongSFoldIntoAscii) {
+    std::vector<char32_t> intoAscii;
+    for (char32_t c = 0x80; c <= 0x10FFFF; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF) continue;
+        std::string text;
+        AppendUtf8(text, c);
+        const std::string folded = FoldCaseText(text);
+        if (static_cast<unsigned char>(folded[0]) < 0x80) intoAscii.push_back(c);
+    }
+    EXPECT_EQ(intoAscii, (std::vector<char32_t>{0x017F, 0x212A}));
+}
+
+// Against the rule itself: the pattern occurs in the folded text (or, case
+// sensitive, in the text as it is), for random texts in a small alphabet of
+// letters that fold alike in several ways.
+TEST(TextMatcher, AgreesWithFoldingTheText) {
+    const std::vector<std::string> alphabet = {"s", "S", "ſ", "k", "K", "\u212A", "a", "é", "É",
+                                               "ß", " ", "σ", "ς", "Σ", "t", "\u017F\u017F"};
+    std::mt19937 random(5);
+    auto text = [&](std::size_t length) {
+        std::string t;
+        for (std::size_t i = 0; i < length; ++i) t += alphabet[random() % alphabet.size()];
+        return t;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const std::string pattern = text(1 + random() % 4), haystack = text(random() % 12);
+        const bool caseSensitive = random() % 4 == 0;
+        const bool expected =
+            !haystack.empty() &&
+            (caseSensitive ? haystack.find(pattern) != std::string::npos
+                           : FoldCaseText(haystack).find(FoldCaseText(pattern)) != std::string::npos);
+        ASSERT_EQ(TextMatcher(pattern, caseSensitive).TextMatches(haystack), expected)
+            << pattern << " in " << haystack << " case " << caseSensitive;
+    }
 }
 
 class TextSearch : public AnalysisTree {
@@ -151,6 +224,43 @@ TEST_F(TextSearch, LabelsAreCutAtSixtyCharacters) {
     // " {Name/Alias/Birth/Baptism/Death/Burial/Occupation of person/" is 61
     // characters; the 60 kept end in the "}" that replaces the last one.
     EXPECT_EQ(lines[0], "[P1] Ann Wood {Name/Alias/Birth/Baptism/Death/Burial/Occupation of perso}");
+}
+
+TEST_F(TextSearch, LabelsCutInsideACaptionEndInWholeCharacters) {
+    Person *p = AddPerson(1, "Ann", "Wood");
+    p->AddAlias("Woods", "", nullptr);
+    for (int n = 1; n <= 4; ++n) SetEvent(p, n, "", "Woodhouse");
+    p->SetUserField(1, "wood");
+    context.userField1Name = "Επάγγελμα του ατόμου";  // 20 characters, 38 bytes
+    const auto lines = Search(Everything("wood"));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(IsValidUtf8(lines[0]));
+    EXPECT_EQ(lines[0], "[P1] Ann Wood {Name/Alias/Birth/Baptism/Death/Burial/Επάγγελμα του ατόμο}");
+}
+
+TEST_F(TextSearch, NamesInEveryScript) {
+    AddPerson(1, "Jan", "ŁUKASIEWICZ");
+    AddPerson(1, "Σπύρος", "Παπαδόπουλος");
+    Person *petr = AddPerson(1, "Пётр", "Чайковский");
+    petr->SetNotes("Родился в Воткинске");
+    AddPerson(1, "Áron", "ÁLVAREZ");
+    struct Case {
+        const char *pattern;
+        bool caseSensitive;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"łukasiewicz", false, {"[P1] Jan ŁUKASIEWICZ {Name}"}},
+        {"łukasiewicz", true, {}},
+        {"ΣΠΎΡΟΣ", false, {"[P2] Σπύρος Παπαδόπουλος {Name}"}},
+        {"воткинске", false, {"[P3] Пётр Чайковский {Notes}"}},
+        {"ÁLVAREZ", true, {"[P4] Áron ÁLVAREZ {Name}"}},
+        {"a", false, {"[P1] Jan ŁUKASIEWICZ {Name}", "[P4] Áron ÁLVAREZ {Name}"}},
+    };
+    for (const Case &c : cases) {
+        TextSearchOptions o = Everything(c.pattern);
+        o.searchCaseSensitive = c.caseSensitive;
+        EXPECT_EQ(Search(o), c.lines) << c.pattern;
+    }
 }
 
 TEST_F(TextSearch, EachLineCarriesItsRecordCode) {

@@ -217,13 +217,22 @@ private slots:
         folder.WriteOptions();
         Started s({SamplePath()});
         Person *person = s.app.tree.FindPerson(1);
-        person->SetNames("HOLLINS", "Thomas Bartholomew Ebenezer Obadiah");
-        QString title;
-        ChooseNext(person);
-        ChooseNext(nullptr, &title);
-        s.window->DispatchCommand(CmRelationship);
-        QCOMPARE(title, QStringLiteral("Select relation of [P1] Thomas Bartholomew Ebenezer Obadiah "));
-        QCOMPARE(title.size(), 60);
+        // 60 characters, whatever their length in bytes.
+        const std::pair<const char *, QString> cases[] = {
+            {"Thomas Bartholomew Ebenezer Obadiah",
+             QStringLiteral("Select relation of [P1] Thomas Bartholomew Ebenezer Obadiah ")},
+            {"Σπύρος Κωνσταντίνος Αλέξανδρος Παναγιώτης",
+             QStringLiteral("Select relation of [P1] Σπύρος Κωνσταντίνος Αλέξανδρος Παναγ")},
+        };
+        for (const auto &[firstNames, expected] : cases) {
+            person->SetNames("HOLLINS", firstNames);
+            QString title;
+            ChooseNext(person);
+            ChooseNext(nullptr, &title);
+            s.window->DispatchCommand(CmRelationship);
+            QCOMPARE(title, expected);
+            QCOMPARE(title.size(), 60);
+        }
     }
 
     void statisticsOfTheSampleAndOfAnEmptyTree() {

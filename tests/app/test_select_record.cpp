@@ -7,6 +7,7 @@
 #include "model/model_context.h"
 #include "model/program_strings.h"
 #include "model/records.h"
+#include "model/unicode_text.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -79,12 +80,35 @@ private slots:
         Person *noSurname = t.Add("", "Mary");
         Person *adams = t.Add("ADAMS", "Zoe");
         Person *adamsA = t.Add("ADAMS", "Amy");
-        Person *lower = t.Add("adams", "Amy");  // byte order: lower case after upper
+        Person *lower = t.Add("adams", "Amy");  // the language's order: lower case first
         SelectRecordDialog dialog(nullptr, t.tree, t.context, PersonKind, QStringLiteral("x"));
-        const std::vector<Person *> expected = {noSurname, adamsA, adams, undated, baptised, later, lower};
+        const std::vector<Person *> expected = {noSurname, lower, adamsA, adams, undated, baptised, later};
         QCOMPARE(dialog.Entries().size(), expected.size());
         for (std::size_t i = 0; i < expected.size(); ++i)
             QCOMPARE(dialog.Entries()[i].record, static_cast<TreeRecord *>(expected[i]));
+    }
+
+    // Surnames in the order of the user's language (the root order under the
+    // tests' C.UTF-8): accented capitals among their base letters, other
+    // scripts after Latin; the rows show that order.
+    void namesInLanguageOrder() {
+        SetCollationLocale("");
+        Tree t;
+        const char *const surnames[] = {"ZIMMERMAN", "Чайковский", "ÁLVAREZ", "Παπαδόπουλος",
+                                        "ŁUKASIEWICZ", "BAKER", "LUKAS", "ADAMS", "ČAPEK", "CERNY"};
+        for (const char *surname : surnames) t.Add(surname, "A");
+        t.Add("ÁLVAREZ", "Áron")->AddAlias("ALVAREZ", "Aaron", nullptr);
+        SelectRecordDialog dialog(nullptr, t.tree, t.context, PersonKind, QStringLiteral("x"));
+        const QStringList expected = {
+            QStringLiteral("ADAMS A [P8]"), QStringLiteral("ALVAREZ Aaron (alias of ÁLVAREZ Áron [P11])"),
+            QStringLiteral("ÁLVAREZ A [P3]"), QStringLiteral("ÁLVAREZ Áron [P11]"),
+            QStringLiteral("BAKER A [P6]"), QStringLiteral("ČAPEK A [P9]"), QStringLiteral("CERNY A [P10]"),
+            QStringLiteral("LUKAS A [P7]"), QStringLiteral("ŁUKASIEWICZ A [P5]"),
+            QStringLiteral("ZIMMERMAN A [P1]"), QStringLiteral("Παπαδόπουλος A [P4]"),
+            QStringLiteral("Чайковский A [P2]")};
+        QStringList rows;
+        for (int i = 0; i < List(dialog)->count(); ++i) rows << List(dialog)->item(i)->text();
+        QCOMPARE(rows, expected);
     }
 
     void aFamilyWithoutFatherSortsByTheMother() {

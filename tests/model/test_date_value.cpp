@@ -1,6 +1,7 @@
 // Date values: ownership of the phrase, the program-side calls and the name tables.
 #include "model/date_value.h"
 #include "model/program_strings.h"
+#include "model/unicode_text.h"
 
 #include "model_fixture.h"
 
@@ -116,6 +117,31 @@ TEST_F(DateValueTest, TextIsCutAtTheMaximum) {
     EXPECT_EQ(Text(d.get(), {6, ' '}, false, 0), "");
 }
 
+std::string Quoted(std::string_view text) {
+    std::string quoted(1, '\'');
+    return quoted.append(text);
+}
+
+// The library counts bytes; a phrase, the user's own text, is cut by
+// characters at the same limits.
+TEST_F(DateValueTest, PhrasesAreCutByCharacters) {
+    const std::string phrase = "περίπου το καλοκαίρι του 1850, πριν από τον πόλεμο";  // 50 characters
+    auto d = MakeDate(context, Quoted(phrase));
+    EXPECT_EQ(Text(d.get(), {1, ' '}, true), Quoted(phrase));
+    EXPECT_EQ(Text(d.get(), {1, ' '}), phrase);
+    EXPECT_EQ(Text(d.get(), {1, ' '}, true, 19), "'περίπου το καλοκαί");
+    EXPECT_EQ(DecodeDateValue(*d, {1, ' '}, context.dates), phrase);
+    // Beyond 56 characters the decoded phrase stops, as the library's does.
+    const std::string longer = phrase + " και μετά";
+    auto l = MakeDate(context, Quoted(longer));
+    EXPECT_EQ(DecodeDateValue(*l, {1, ' '}, context.dates), FirstChars(longer, 56));
+    EXPECT_EQ(Text(l.get(), {1, ' '}, true), Quoted(std::string(FirstChars(longer, 56))));
+    // Plain ASCII is cut as before.
+    auto a = MakeDate(context, Quoted(std::string(70, 'x')));
+    EXPECT_EQ(Text(a.get(), {1, ' '}, true), Quoted(std::string(56, 'x')));
+    EXPECT_EQ(Text(a.get(), {1, ' '}, false, 80), std::string(56, 'x'));
+}
+
 struct FailureCase {
     const char *text;
     bool required;
@@ -209,6 +235,22 @@ TEST_F(NameTablesTest, MissingKeysAndLongNames) {
     EXPECT_STREQ(s.monthTable[2].MonthName, "*ERR*");
     EXPECT_STREQ(s.dayNameTable[0], "*ERR*");
     EXPECT_STREQ(s.dayNameTable[6], "Sat");
+}
+
+// The tables hold bytes: a name too long for them keeps whole characters,
+// and a date's text is cut by characters.
+TEST_F(NameTablesTest, NamesInOtherScripts) {
+    DateSettings s;
+    std::string path = Write("[Months]\n1=Ιανουαρίου\n9=Σεπτεμβρίου\n[Days]\n1=Κυριακή\n");
+    LoadMonthAndDayNames(s, 0, 0, &path);
+    EXPECT_STREQ(s.monthTable[0].MonthName, "Ιανουαρίο");  // 18 of the 20 bytes
+    EXPECT_STREQ(s.monthTable[8].MonthName, "Σεπτεμβρί");
+    EXPECT_STREQ(s.dayNameTable[0], "Κυριακή");
+    ModelContext english = EnglishContext();
+    auto d = MakeDate(english, "5 Jan 1900");
+    EXPECT_EQ(DateValueToText(d.get(), {6, ' '}, false, 60, s), "5 Ιανουαρίο 1900");
+    EXPECT_EQ(DateValueToText(d.get(), {6, ' '}, false, 7, s), "5 Ιανου");
+    EXPECT_EQ(DateValueToText(d.get(), {6, ' '}, false, 6, s), "5 Ιανο");
 }
 
 TEST_F(NameTablesTest, MissingFileGivesErrNamesAndMonthsReadAsJanuary) {

@@ -1,6 +1,7 @@
 // The one-line texts of codes, persons, families, aliases and user fields.
 #include "model/record_text.h"
 #include "model/records.h"
+#include "model/unicode_text.h"
 
 #include "model_fixture.h"
 
@@ -115,6 +116,44 @@ TEST_F(RecordTextTest, SurnameFirstCutDropsTheLastCharacterKept) {
         {5, "Smit"}, {1, ""}, {0, ""}};
     for (const auto &[max, expected] : cases)
         EXPECT_EQ(PersonText(*p, TextSurnameFirst | TextOmitEvent, max, context), expected) << max;
+}
+
+// Limits count characters: every cut of a text in other scripts keeps whole
+// characters, as many as the limit.
+TEST_F(RecordTextTest, UnicodeTextsAreCutByCharacters) {
+    const std::pair<const char *, const char *> names[] = {
+        {"Παπαδόπουλος", "Σπύρος"}, {"Чайковский", "Пётр"}, {"毛", "泽东"},
+        {"בן־גוריון", "דוד"}, {"Łukasiewicz", "Jan"}};
+    for (const auto &[surname, firstNames] : names) {
+        auto p = MakePerson(12, surname, firstNames);
+        p->SetEvent(1, MakeDate(context, "5 Jan 1900").get(), "Αθήνα");
+        const std::string full = PersonText(*p, 0, 200, context);
+        for (std::size_t max = 0; max <= CharCount(full); ++max) {
+            const std::string cut = PersonText(*p, 0, max, context);
+            EXPECT_TRUE(IsValidUtf8(cut)) << surname << " " << max;
+            EXPECT_EQ(cut, FirstChars(full, max)) << surname << " " << max;
+        }
+        // The surname-first form gives up the last character it kept.
+        const unsigned flags = TextSurnameFirst | TextOmitEvent;
+        const std::string whole = PersonText(*p, flags, 200, context);
+        for (std::size_t max = 1; max <= CharCount(whole) + 1; ++max) {
+            const std::string cut = PersonText(*p, flags, max, context);
+            EXPECT_TRUE(IsValidUtf8(cut)) << surname << " " << max;
+            EXPECT_EQ(cut, FirstChars(whole, max - 1)) << surname << " " << max;
+        }
+    }
+    // A 30-character cut of a Greek name is 30 characters, 1 to 3 bytes each.
+    auto greek = MakePerson(12, "Παπαδόπουλος", "Σπύρος Κωνσταντίνος");
+    const std::string cut = PersonText(*greek, TextOmitEvent, 30, context);
+    EXPECT_EQ(cut, "[P12] Σπύρος Κωνσταντίνος Παπα");
+    EXPECT_EQ(CharCount(cut), 30u);
+    // The surname-first form drops its closing blank as a whole character.
+    EXPECT_EQ(PersonText(*greek, TextSurnameFirst | TextOmitEvent, 13, context), "Παπαδόπουλος");
+    auto user = MakePerson(12, "Smith", "John");
+    user->SetUserField(1, "Ρώμη");
+    std::size_t length = 0;
+    EXPECT_EQ(UserFieldText(*user, 1, 200, context, &length), "Ρώμη");
+    EXPECT_EQ(length, 4u);
 }
 
 struct FamilyCase {

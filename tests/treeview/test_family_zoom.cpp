@@ -40,6 +40,26 @@ private slots:
         QCOMPARE(lines[4], QString::fromStdString(PersonText(*f->children[0], TextStandard, 200, fx.context)));
     }
 
+    // The title is upper-cased by the core's rules, not Qt's: "ß" and "µ"
+    // stay as they are.
+    void titleUpperCase_data() {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("ASCII") << "Family" << "FAMILY [F1] ";
+        QTest::newRow("sharp s and micro") << "Straße µ" << "STRAßE µ [F1] ";
+        QTest::newRow("Polish") << "Łukasiewicz" << "ŁUKASIEWICZ [F1] ";
+        QTest::newRow("Greek") << "Οικογένεια" << "ΟΙΚΟΓΈΝΕΙΑ [F1] ";
+        QTest::newRow("Russian") << "Семья" << "СЕМЬЯ [F1] ";
+    }
+    void titleUpperCase() {
+        QFETCH(QString, label);
+        QFETCH(QString, expected);
+        CanvasFixture fx;
+        fx.context.labels.labels[int(ReportLabel::Family)] = label.toStdString();
+        Family *f = fx.AddFamily(nullptr, nullptr);
+        QCOMPARE(FamilyZoomLines(*f, fx.context).value(0), expected);
+    }
+
     void marriageLine_data() {
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("place");

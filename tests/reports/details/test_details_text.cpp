@@ -592,17 +592,19 @@ private slots:
                  QByteArray("<nothing to print>"));
     }
 
-    // Characters above 127 sort after the letters, as plain codes do.
-    void sortedListComparesCharacterCodes() {
+    // Names sort in the order of the user's language (the root order under
+    // the tests' C.UTF-8): an accented capital among its base letter, case
+    // second to the letters.
+    void sortedListFollowsTheLanguagesOrder() {
         DetailsTree t;
         t.Add(1, "Eva", "ÅNGSTRÖM");
         t.Add(1, "Adam", "ZETTERBERG");
         t.Add(1, "Bo", "alm");
         t.options.index.familyIndex = 0;
         const QList<QByteArray> lines = Lines(RunToText(ReportKind::Index, t.tree, t.options, t.context));
-        QCOMPARE(lines.mid(2, 3), (QList<QByteArray>{"        ZETTERBERG, Adam",
-                                                     "        alm, Bo",
-                                                     "        ÅNGSTRÖM, Eva"}));
+        QCOMPARE(lines.mid(2, 3), (QList<QByteArray>{"        alm, Bo",
+                                                     "        ÅNGSTRÖM, Eva",
+                                                     "        ZETTERBERG, Adam"}));
     }
 
     // An empty tree: "Nothing to print." and no file, for every kind.
