@@ -145,7 +145,7 @@ PromptAnswer ImportPrompts::Ask(std::string_view text, std::string_view caption,
 }
 
 ExportGedcomDialog::ExportGedcomDialog(QWidget *parent, GedcomExportBlock &block, bool &writeUtf8,
-                                       bool &gedcom7)
+                                       bool &gedcom7, bool treeNeedsUtf8)
     : QDialog(parent), block_(block), writeUtf8_(writeUtf8), gedcom7_(gedcom7) {
     setObjectName(QStringLiteral("dialog9502"));
     setWindowTitle(QStringLiteral("Export GEDCOM file"));
@@ -200,7 +200,7 @@ ExportGedcomDialog::ExportGedcomDialog(QWidget *parent, GedcomExportBlock &block
     (block.onePerson ? onePerson_ : block.selectedFamilies ? selected_ : all_)->setChecked(true);
     programData_->setChecked(block.programData);
     objects_->setChecked(block.includeObjects);
-    utf8_->setChecked(writeUtf8);
+    utf8_->setChecked(writeUtf8 || treeNeedsUtf8);
     version_->setCurrentIndex(gedcom7 ? 1 : 0);
     // GEDCOM 7.0 knows no other character set.
     auto showVersion = [this] {

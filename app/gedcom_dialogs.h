@@ -49,8 +49,10 @@ class ExportGedcomDialog : public QDialog {
 public:
     // writeUtf8 and gedcom7: the character set and the GEDCOM version, kept
     // by the caller for the running program; the options block has no room
-    // for them.
-    ExportGedcomDialog(QWidget *parent, GedcomExportBlock &block, bool &writeUtf8, bool &gedcom7);
+    // for them. treeNeedsUtf8: the tree holds characters ANSI lacks, so UTF-8
+    // is offered whatever was chosen last, and nothing is lost by default.
+    ExportGedcomDialog(QWidget *parent, GedcomExportBlock &block, bool &writeUtf8, bool &gedcom7,
+                       bool treeNeedsUtf8 = false);
     void accept() override;
 
 private:

@@ -144,7 +144,8 @@ bool MainWindow::SaveTo(const std::string &target) {
 }
 
 void MainWindow::ExportGedcomFile(const std::string &path, bool differs) {
-    ExportGedcomDialog dialog(this, app_.options.tree.gedcomExport, app_.gedcomExportUtf8, app_.gedcomExport7);
+    ExportGedcomDialog dialog(this, app_.options.tree.gedcomExport, app_.gedcomExportUtf8, app_.gedcomExport7,
+                              !TreeFitsWindows1252(app_.tree));
     if (RunModal(dialog) != QDialog::Accepted) return;
     GedcomExportRequest request;
     request.path = path;

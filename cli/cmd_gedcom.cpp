@@ -123,7 +123,7 @@ int RunImport(int argc, char **argv) {
 }
 
 int RunExport(int argc, char **argv) {
-    std::string in, out, families;
+    std::string in, out, families, logPath;
     unsigned long person = 0;
     ExportOptions options;
     for (int i = 1; i < argc; ++i) {
@@ -138,6 +138,8 @@ int RunExport(int argc, char **argv) {
             if (!value(families)) return UsageError("--families needs a list");
         } else if (arg == "--person") {
             if (!value(text) || !ParseNumber(text, person)) return UsageError("--person needs a person number");
+        } else if (arg == "--log") {
+            if (!value(logPath)) return UsageError("--log needs a file");
         } else if (arg == "--no-program-data") {
             options.exportProgramData = false;
         } else if (arg == "--objects") {
@@ -222,5 +224,6 @@ int RunExport(int argc, char **argv) {
     request.openObjects = [&](const TreeRecord &record, std::string &bytes) {
         return files.OpenObjects(record, bytes);
     };
+    request.logPath = logPath;
     return ExportGedcom(request, tree, prompts, progress) == 1 ? 0 : 1;
 }

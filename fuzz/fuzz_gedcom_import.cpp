@@ -5,7 +5,9 @@
 #include "model/family_tree.h"
 #include "model/model_context.h"
 #include "model/progress.h"
+#include "model/date_value.h"
 #include "model/records.h"
+#include "model/unicode_text.h"
 #include "model/user_prompts.h"
 
 #include <cstdint>
@@ -66,5 +68,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (!tree.CheckInvariants().empty()) std::abort();
     // The log is text of whole CR LF lines.
     if (!log.empty() && (log.size() < 2 || log.compare(log.size() - 2, 2, "\r\n") != 0)) std::abort();
+    // Whatever the bytes, every text that came in is well-formed UTF-8.
+    if (!IsValidUtf8(log) || !IsValidUtf8(summary.headerText) || !IsValidUtf8(summary.submitterText))
+        std::abort();
+    tree.ForEach([](const TreeRecord &record) {
+        bool valid = IsValidUtf8(record.notes);
+        auto event = [&valid](const Event &e) {
+            valid = valid && IsValidUtf8(e.place) && (!e.date || !e.date->IsPhrase() || IsValidUtf8(e.date->Phrase));
+        };
+        if (record.IsPerson()) {
+            const auto &p = static_cast<const Person &>(record);
+            valid = valid && IsValidUtf8(p.surname) && IsValidUtf8(p.firstNames) && IsValidUtf8(p.userField1) &&
+                    IsValidUtf8(p.userField2);
+            for (const auto &alias : p.aliases)
+                valid = valid && IsValidUtf8(alias->surname) && IsValidUtf8(alias->firstNames);
+            event(p.birth), event(p.baptism), event(p.death), event(p.burial);
+        } else {
+            const auto &f = static_cast<const Family &>(record);
+            valid = valid && IsValidUtf8(f.boxCodeText) && IsValidUtf8(f.boxNamesText);
+            event(f.marriage), event(f.divorce);
+        }
+        if (!valid) std::abort();
+    });
     return 0;
 }

@@ -4,20 +4,23 @@
 
 #include "gedcom/export7.h"
 #include "gedcom/export_writer.h"
+#include "gedcom/gedcom_log.h"
+#include "gedcom/gedcom_reader.h"
 #include "gedcom/gedzip.h"
+#include "model/data_paths.h"
 #include "model/date_value.h"
 #include "model/family_tree.h"
 #include "model/program_strings.h"
 #include "model/progress.h"
 #include "model/records.h"
+#include "model/unicode_text.h"
 #include "model/user_prompts.h"
-#include "model/windows1252.h"
 #include "persist/safe_save.h"
 #include "persist/tree_options.h"
 
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -88,11 +91,8 @@ void Exporter::Header(const FamilyTree &tree) {
     out_.Line(o_.writeUtf8 ? "2 VERS 5.5.1" : "2 VERS 5.5");
     out_.Line("2 FORM LINEAGE-LINKED");
     out_.Line(o_.writeUtf8 ? "1 CHAR UTF-8" : "1 CHAR ANSI");
-    // File names on this system are UTF-8; the lines are Windows-1252 until written.
-    std::string file = Utf8ToWindows1252(std::filesystem::path(request_.path).filename().string());
-    for (char &c : file)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    out_.Line("1 FILE " + file);
+    // File names on this system are UTF-8, as the lines are until written.
+    out_.Line("1 FILE " + UpperCaseText(ValidUtf8(std::filesystem::path(request_.path).filename().string())));
     if (o_.exportProgramData) {
         for (const char *line : kSchema) out_.Line(line);
         if (tree.startupFamily != 0) out_.Line("1 _SFAM " + Number(tree.startupFamily));
@@ -110,10 +110,14 @@ void Exporter::Submitter() {
 
 // Where a line longer than a piece is cut: between two letters, so that a
 // reader that trims values loses no blank; only a run of blanks is cut inside.
+// A piece counts characters and ends between two of them.
 std::size_t PieceEnd(std::string_view rest) {
-    for (std::size_t k = kPieceMax; k >= 1; --k)
+    const std::size_t limit = BytesOfChars(rest, kPieceMax);
+    for (std::size_t k = limit; k >= 1; --k) {
+        if ((static_cast<unsigned char>(rest[k]) & 0xC0) == 0x80) continue;
         if (rest[k - 1] != ' ' && rest[k] != ' ') return k;
-    return kPieceMax;
+    }
+    return limit;
 }
 
 // One line per line of the text, at CR LF, a lone CR or a lone LF, blank
@@ -129,7 +133,9 @@ void Exporter::LongText(int level, const char *tag, const std::string &text) {
         std::string_view rest(text.data() + start, end - start);
         if (rest.empty()) out_.Line(head);
         for (bool first = true; !rest.empty(); first = false) {
-            const std::size_t cut = rest.size() > kPieceMax ? PieceEnd(rest) : rest.size();
+            const std::size_t cut =
+                rest.size() > kPieceMax && BytesOfChars(rest, kPieceMax) < rest.size() ? PieceEnd(rest)
+                                                                                      : rest.size();
             out_.Line((first ? head + " " : conc) + std::string(rest.substr(0, cut)));
             rest.remove_prefix(cut);
         }
@@ -272,6 +278,67 @@ void Exporter::Objects(const TreeRecord &record) {
     }
 }
 
+// The records whose lines an ANSI file could not hold as they are: each
+// named once, with its lines as the tree has them and as they were written.
+class ReplacementLog {
+public:
+    ReplacementLog() { log_.CollectInto(&text_); }
+
+    void Collect(GedcomLineWriter &out, const std::string &xref, const char *tag) {
+        std::vector<GedcomLineWriter::Replaced> lines = out.TakeReplaced();
+        if (lines.empty()) return;
+        ++records_;
+        GedcomNode header;
+        header.xref = xref;
+        header.tag = tag;
+        log_.BeginRecord(&header);
+        for (const GedcomLineWriter::Replaced &line : lines) {
+            log_.RecordMessage("** " + line.given);
+            log_.RecordMessage("   written as: " + line.written);
+        }
+        log_.BeginRecord(nullptr);
+    }
+    std::size_t Records() const { return records_; }
+
+    // The log replaces the last one; false when its file could not be written.
+    bool Write(const GedcomExportRequest &request, const std::string &path) {
+        log_.Close();  // what it holds into text_
+        std::string text = "Export to " + ValidUtf8(request.path) +
+                           " in the ANSI character set (Windows-1252)\r\n";
+        text += "Records with characters ANSI lacks, written as the nearest letter without its "
+                "accent or as \"?\": " +
+                std::to_string(records_) + "\r\n";
+        text += text_;
+        if (request.logText) {
+            request.logText->append(text);
+            return true;
+        }
+        GedcomLog out;
+        if (!out.Create(path)) return false;
+        text.resize(text.size() - 2);  // the line end the log adds
+        out.RecordMessage(text);
+        out.Close();
+        return !out.Failed();
+    }
+
+private:
+    std::string text_;
+    GedcomLog log_;
+    std::size_t records_ = 0;
+};
+
+std::string DefaultLogPath() {
+    const std::filesystem::path dir = UserDataDirectory();
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    return (dir / "GEDERR.TXT").string();
+}
+
+bool EventFits(const Event &event) {
+    return FitsWindows1252(event.place) && (!event.date || !event.date->IsPhrase() ||
+                                             FitsWindows1252(event.date->Phrase));
+}
+
 void MarkRecords(FamilyTree &tree, const ExportOptions &o, Person *one) {
     tree.ForEach([&](TreeRecord &r) { r.exportMark = !one && !o.exportSelectedFamilies; });
     if (one) {
@@ -320,6 +387,29 @@ std::string GedcomDateText(const DateValue &date) {
     return text;
 }
 
+bool TreeFitsWindows1252(const FamilyTree &tree) {
+    bool fits = true;
+    tree.ForEach([&](const TreeRecord &record) {
+        if (!fits) return;
+        fits = FitsWindows1252(record.notes);
+        if (record.IsPerson()) {
+            const Person &p = static_cast<const Person &>(record);
+            fits = fits && FitsWindows1252(p.surname) && FitsWindows1252(p.firstNames) &&
+                   FitsWindows1252(p.userField1) && FitsWindows1252(p.userField2) && EventFits(p.birth) &&
+                   EventFits(p.baptism) && EventFits(p.death) && EventFits(p.burial);
+            for (const auto &alias : p.aliases)
+                fits = fits && FitsWindows1252(alias->surname) && FitsWindows1252(alias->firstNames) &&
+                       (!alias->dateOfChange || !alias->dateOfChange->IsPhrase() ||
+                        FitsWindows1252(alias->dateOfChange->Phrase));
+        } else {
+            const Family &f = static_cast<const Family &>(record);
+            fits = fits && FitsWindows1252(f.boxCodeText) && FitsWindows1252(f.boxNamesText) &&
+                   EventFits(f.marriage) && EventFits(f.divorce);
+        }
+    });
+    return fits;
+}
+
 int ExportGedcom(const GedcomExportRequest &request, FamilyTree &tree, UserPrompts &prompts,
                  Progress &progress) {
     const ExportOptions &o = request.options;
@@ -360,18 +450,28 @@ int ExportGedcom(const GedcomExportRequest &request, FamilyTree &tree, UserPromp
         prompts.Tell("Write error", caption, PromptIcon::Exclamation);
         return 0;
     }
-    progress.Start(std::int64_t(tree.RecordCount()), ("Writing file " + request.path).substr(0, 99));
+    progress.Start(std::int64_t(tree.RecordCount()),
+                   std::string(FirstChars("Writing file " + ValidUtf8(request.path), 99)));
     MarkRecords(tree, o, one);
     bool cancelled = false;
+    ReplacementLog replacements;
     auto writeAll = [&](auto &exporter) {
         exporter.Header(tree);
+        replacements.Collect(out, "", "HEAD");
         exporter.Submitter();
+        replacements.Collect(out, std::string(kSubmitterXref).substr(1, 2), "SUBM");
         std::int64_t visited = 0;
         tree.ForEach([&](TreeRecord &record) {
             if (cancelled || !out.Ok()) return;
             if (record.exportMark) {
-                if (record.IsPerson()) exporter.WritePerson(static_cast<const Person &>(record));
-                else exporter.WriteFamily(static_cast<const Family &>(record));
+                const std::string n = Number(record.code.number);
+                if (record.IsPerson()) {
+                    exporter.WritePerson(static_cast<const Person &>(record));
+                    replacements.Collect(out, "I" + n, "INDI");
+                } else {
+                    exporter.WriteFamily(static_cast<const Family &>(record));
+                    replacements.Collect(out, "F" + n, "FAM");
+                }
             }
             progress.Step(++visited);
             if (progress.CancelRequested()) cancelled = true;
@@ -397,6 +497,15 @@ int ExportGedcom(const GedcomExportRequest &request, FamilyTree &tree, UserPromp
     if (out.WriteFailed() || (completed && !closed)) {
         prompts.Tell("Write error", caption, PromptIcon::Exclamation);
         return 0;
+    }
+    if (completed && replacements.Records() > 0) {
+        const std::string logPath = request.logPath.empty() ? DefaultLogPath() : request.logPath;
+        std::string told = std::to_string(replacements.Records()) +
+                           " records hold characters that the ANSI character set lacks: each was written "
+                           "as the nearest letter without its accent, or as \"?\".";
+        if (!replacements.Write(request, logPath)) told += " Unable to write the file " + logPath + ".";
+        else if (!request.logText) told += " The records are named in " + logPath + ".";
+        prompts.Tell(told, kExportCaption, PromptIcon::Information);
     }
     if (package && completed) {
         std::vector<std::pair<std::string_view, std::string_view>> entries{{"gedcom.ged", gedcomText}};

@@ -11,7 +11,6 @@
 #include "model/program_strings.h"
 #include "model/progress.h"
 #include "model/records.h"
-#include "model/windows1252.h"
 #include "objects/attached_object.h"
 
 #include <array>

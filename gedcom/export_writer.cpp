@@ -1,8 +1,10 @@
 #include "gedcom/export_writer.h"
 
+#include "gedcom/charsets.h"
 #include "gedcom/gedcom_import.h"
 #include "model/progress.h"
 #include "model/records.h"
+#include "model/unicode_text.h"
 #include "model/user_prompts.h"
 #include "model/windows1252.h"
 #include "persist/safe_save.h"
@@ -97,7 +99,7 @@ bool GedcomLineWriter::NextVolume() {
 
 bool GedcomLineWriter::Line(std::string_view text, bool hasXref) {
     if (!ok_) return false;
-    if (!wholeLines_) text = text.substr(0, kLineMax);
+    if (!wholeLines_) text = FirstChars(text, kLineMax);
     std::string line;
     line.reserve(text.size() + 2);
     for (char c : text) {
@@ -105,7 +107,15 @@ bool GedcomLineWriter::Line(std::string_view text, bool hasXref) {
         line += c == '\r' || c == '\n' ? ' ' : c;
         if (c == '@' && !hasXref) line += '@';
     }
-    if (utf8_) line = Windows1252ToUtf8(line);
+    if (utf8_) {
+        // A text that is no UTF-8 never makes the file none.
+        if (!IsValidUtf8(line)) line = ValidUtf8(line);
+    } else {
+        std::string bytes;
+        bytes.reserve(line.size() + 2);
+        if (AppendWindows1252(line, bytes) > 0) replaced_.push_back({line, Windows1252ToUtf8(bytes)});
+        line = std::move(bytes);
+    }
     line += "\r\n";
     if (!Reserve(line.size() + 20)) return false;
     buffer_ += line;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class Family;
 class Progress;
@@ -24,7 +25,8 @@ public:
     GedcomLineWriter &operator=(const GedcomLineWriter &) = delete;
 
     bool Create();
-    // Lines are given in Windows-1252; with this set they are written as UTF-8.
+    // Lines are given in UTF-8 and written so with this set; otherwise in
+    // Windows-1252, a character it lacks written as its nearest letter.
     void SetUtf8(bool utf8) { utf8_ = utf8; }
     // GEDCOM 7 knows no line length: lines are written whole.
     void SetWholeLines(bool whole) { wholeLines_ = whole; }
@@ -42,6 +44,13 @@ public:
     void Discard();
     bool Ok() const { return ok_; }
     bool WriteFailed() const { return writeFailed_; }
+
+    // A line written with characters replaced: as given, and as written (in UTF-8).
+    struct Replaced {
+        std::string given, written;
+    };
+    // The lines replaced since the last call.
+    std::vector<Replaced> TakeReplaced() { return std::move(replaced_); }
 
 private:
     bool Flush();
@@ -64,6 +73,7 @@ private:
     bool utf8_ = false;
     bool wholeLines_ = false;
     std::string *memory_ = nullptr;
+    std::vector<Replaced> replaced_;
 };
 
 // A family's lines to its exported members, with the canvas points of the

@@ -48,6 +48,11 @@ struct GedcomExportRequest {
     std::function<std::uint64_t(const std::string &)> freeSpace;
     // The date of the header; null: today.
     const DateValue *today = nullptr;
+    // An ANSI file names the records whose characters it could not hold in
+    // the log the import writes: this file; empty: GEDERR.TXT in the per-user
+    // directory. When logText is set, the log is collected there instead.
+    std::string logPath;
+    std::string *logText = nullptr;
 };
 
 inline constexpr const char *kExportCaption = "Export GEDCOM file";
@@ -55,6 +60,10 @@ inline constexpr const char *kExportCaption = "Export GEDCOM file";
 // The phrase date of an event known only as a fact ("1 DEAT Y"), which the
 // import gives and the export writes back as that fact.
 inline constexpr const char *kUnknownEventPhrase = "unknown";
+
+// True when every text the export writes of the tree fits Windows-1252, so
+// that an ANSI file loses nothing.
+bool TreeFitsWindows1252(const FamilyTree &tree);
 
 // 1 when the file was completed (TRLR written), else 0.
 int ExportGedcom(const GedcomExportRequest &request, FamilyTree &tree, UserPrompts &prompts,

@@ -1,6 +1,7 @@
 #include "gedcom/gedcom_reader.h"
 
 #include "gedcom/gedcom_source.h"
+#include "model/unicode_text.h"
 
 #include <algorithm>
 #include <cstring>
@@ -45,7 +46,8 @@ void ParseGedcomLine(std::string_view text, GedcomNode &node) {
         skipBlanks();
         tag = word();
     }
-    node.tag.assign(tag.substr(0, kGedcomTagMax));
+    // Tags are short: only a long one is counted out by characters.
+    node.tag.assign(tag.size() > kGedcomTagMax ? FirstChars(tag, kGedcomTagMax) : tag);
     // The value starts after the one blank that ends the tag; it is not trimmed.
     if (i < n) node.value.assign(text.substr(i + 1));
 }
@@ -93,7 +95,9 @@ void GedcomReader::ReadLine(GedcomNode *node) {
         c = source_.Next();
         if (c < 0 || c == '\r' || c == '\n') break;
         if (c < 32) continue;
-        if (node) text += char(c);
+        if (!node) continue;
+        if (c < 0x80) text += char(c);
+        else AppendUtf8(text, char32_t(c));
     }
     if (node) {
         // "@@" stands for one "@".

@@ -10,7 +10,7 @@
 class GedcomSource;
 
 struct GedcomNode {
-    std::string tag;    // at most 15 characters
+    std::string tag;    // at most 15 characters; texts are UTF-8
     std::string xref;   // without its "@" delimiters, whole
     std::string value;  // the rest of the line, whole
     std::vector<GedcomNode> children;

@@ -2,6 +2,7 @@
 
 #include "model/windows1252.h"
 
+#include <iterator>
 
 namespace {
 
@@ -50,7 +51,8 @@ void GedcomSource::Close() {
     begin_ = p_ = end_ = nullptr;
     bufferOffset_ = 0;
     size_ = 0;
-    pending_ = -1;
+    queued_ = queueAt_ = 0;
+    heldUnit_ = -1;
 }
 
 bool GedcomSource::OpenFile(const std::string &path, bool keepCharSet) {
@@ -115,6 +117,47 @@ void GedcomSource::SelectCharSet(GedcomCharSet set) {
     set_ = set;
 }
 
+void GedcomSource::Queue(const char32_t *chars, std::size_t n) {
+    queued_ = queueAt_ = 0;
+    for (std::size_t i = 0; i < n && i < std::size(queue_); ++i) queue_[queued_++] = chars[i];
+}
+
+int GedcomSource::AnsiByte(int b) { return int(Windows1252ToUnicode(static_cast<unsigned char>(b))); }
+
+const unsigned char *GedcomSource::PlainUtf8(const unsigned char *q) const {
+    while (q < end_) {
+        const unsigned char b = *q;
+        if (b < 0x80) {
+            if (b < 32) break;
+            ++q;
+            continue;
+        }
+        int more;
+        unsigned char low = 0x80, high = 0xBF;  // the range of the byte after the lead
+        if (b >= 0xC2 && b <= 0xDF) {
+            more = 1;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            more = 2;
+            if (b == 0xE0) low = 0xA0;
+            if (b == 0xED) high = 0x9F;  // no surrogates
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            more = 3;
+            if (b == 0xF0) low = 0x90;
+            if (b == 0xF4) high = 0x8F;
+        } else {
+            break;
+        }
+        // A sequence cut by the buffer's end, broken, or a byte-order mark
+        // (dropped): decoded one by one.
+        if (end_ - q <= more || q[1] < low || q[1] > high) break;
+        if (more >= 2 && (q[2] & 0xC0) != 0x80) break;
+        if (more == 3 && (q[3] & 0xC0) != 0x80) break;
+        if (b == 0xEF && q[1] == 0xBB && q[2] == 0xBF) break;
+        q += more + 1;
+    }
+    return q;
+}
+
 int GedcomSource::Decode() {
     switch (set_) {
     case GedcomCharSet::Utf16Le:
@@ -126,20 +169,42 @@ int GedcomSource::Decode() {
     int b = RawByte();
     if (b < 0x80) return b;  // also the end of the file
     switch (set_) {
-    case GedcomCharSet::Ibmpc: return Counted(IbmpcToAnsi(static_cast<unsigned char>(b)));
-    case GedcomCharSet::Macintosh: return Counted(MacintoshToAnsi(static_cast<unsigned char>(b)));
-    case GedcomCharSet::Utf8: return Counted(DecodeUtf8(b));
-    case GedcomCharSet::Ansel: {
-        if (b <= 0xDF) return Counted(AnselToAnsi(static_cast<unsigned char>(b)));
-        int c = RawByte();
-        if (c < 0) return Counted('*');
-        // Only a converted letter can be a replacement; a "*" after a
-        // diacritic is the file's own.
-        if (c >= 0x80) c = Counted(AnselToAnsi(static_cast<unsigned char>(c)));
-        return ComposeAnsel(static_cast<unsigned char>(b), static_cast<unsigned char>(c));
+    case GedcomCharSet::Ibmpc: return int(IbmpcToUnicode(static_cast<unsigned char>(b)));
+    case GedcomCharSet::Macintosh: return int(MacintoshToUnicode(static_cast<unsigned char>(b)));
+    case GedcomCharSet::Utf8: return DecodeUtf8(b);
+    case GedcomCharSet::Ansel: return DecodeAnsel(b);
+    default: return AnsiByte(b);
     }
-    default: return b;
+}
+
+int GedcomSource::DecodeAnsel(int first) {
+    const char32_t mark = AnselDiacritic(static_cast<unsigned char>(first));
+    if (!mark) {
+        const char32_t c = AnselToUnicode(static_cast<unsigned char>(first));
+        return c == kReplacementCharacter ? Replacement() : int(c);
     }
+    // Diacritics stand before their letter, Unicode's marks after it.
+    char32_t marks[4] = {mark};
+    std::size_t count = 1;
+    int c = RawByte();
+    for (; c >= 0 && AnselDiacritic(static_cast<unsigned char>(c)); c = RawByte())
+        if (count < std::size(marks)) marks[count++] = AnselDiacritic(static_cast<unsigned char>(c));
+    if (c < 32) {
+        // No letter follows: the marks stand alone, and the line end (just
+        // taken from the buffer) is read next.
+        if (c >= 0) --p_;
+        Queue(marks + 1, count - 1);
+        return int(marks[0]);
+    }
+    char32_t base = char32_t(c);
+    if (c >= 0x80) {
+        base = AnselToUnicode(static_cast<unsigned char>(c));
+        if (base == kReplacementCharacter) ++replaced_;
+    }
+    char32_t composed[8];
+    const std::size_t n = ComposeMarks(base, marks, count, composed, std::size(composed));
+    Queue(composed + 1, n - 1);
+    return int(composed[0]);
 }
 
 int GedcomSource::DecodeUtf8(int lead) {
@@ -153,22 +218,22 @@ int GedcomSource::DecodeUtf8(int lead) {
     } else if (lead >= 0xF0 && lead <= 0xF4) {
         more = 3, cp = char32_t(lead & 0x07), minimum = 0x10000;
     } else {
-        return '*';
+        return Replacement();
     }
     for (int i = 0; i < more; ++i) {
         int c = RawByte();
-        if (c < 0) return '*';
+        if (c < 0) return Replacement();
         if ((c & 0xC0) != 0x80) {
             // A broken sequence: the byte that broke it starts the next
             // character. It was just taken from the buffer, so it can go back.
             --p_;
-            return '*';
+            return Replacement();
         }
         cp = (cp << 6) | char32_t(c & 0x3F);
     }
-    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return '*';
+    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return Replacement();
     if (cp == 0xFEFF) return 0;  // a stray byte-order mark is dropped as a control byte
-    return UnicodeToWindows1252(cp);
+    return int(cp);
 }
 
 int GedcomSource::DecodeUtf16() {
@@ -179,22 +244,26 @@ int GedcomSource::DecodeUtf16() {
         if (b < 0) return -1;
         return set_ == GedcomCharSet::Utf16Le ? long(a | (b << 8)) : long((a << 8) | b);
     };
-    long u = unit();
+    long u = heldUnit_ >= 0 ? heldUnit_ : unit();
+    heldUnit_ = -1;
     if (u < 0) return -1;
     if (u >= 0xD800 && u <= 0xDBFF) {
         long low = unit();
-        if (low < 0) return Counted('*');
+        if (low < 0) return Replacement();
+        if (low >= 0xD800 && low <= 0xDBFF) {
+            // Another high half: it may begin the next pair.
+            heldUnit_ = low;
+            return Replacement();
+        }
         if (low < 0xDC00 || low > 0xDFFF) {
             // Unpaired: the second unit stands on its own.
-            if (low < 0x80) pending_ = int(low);
-            else if (low >= 0xD800 && low <= 0xDFFF) pending_ = Counted('*');
-            else pending_ = Counted(UnicodeToWindows1252(char32_t(low)));
-            return Counted('*');
+            const char32_t next = low == 0xFEFF ? 0 : char32_t(low);
+            Queue(&next, 1);
+            return Replacement();
         }
-        return Counted('*');  // beyond the basic plane: nothing in Windows-1252
+        return int(0x10000 + ((char32_t(u) - 0xD800) << 10) + (char32_t(low) - 0xDC00));
     }
-    if (u >= 0xDC00 && u <= 0xDFFF) return Counted('*');
-    if (u < 0x80) return int(u);
+    if (u >= 0xDC00 && u <= 0xDFFF) return Replacement();
     if (u == 0xFEFF) return 0;
-    return Counted(UnicodeToWindows1252(char32_t(u)));
+    return int(u);
 }

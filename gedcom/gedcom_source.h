@@ -1,5 +1,5 @@
 // The bytes of a GEDCOM file, read through a buffer and decoded into
-// Windows-1252 characters by the file's character set.
+// Unicode characters by the file's character set.
 #pragma once
 
 #include "gedcom/charsets.h"
@@ -26,28 +26,27 @@ public:
     void OpenMemory(std::string_view bytes, bool keepCharSet = false);
     void Close();
 
-    // The next character, or -1 at the end of the file.
+    // The next character (a Unicode code point), or -1 at the end of the file.
     int Next() {
-        if (pending_ >= 0) {
-            int c = pending_;
-            pending_ = -1;
-            return c;
+        if (queueAt_ < queued_) return int(queue_[queueAt_++]);
+        if (set_ == GedcomCharSet::Ansi) {
+            const int b = RawByte();
+            return b < 0x80 ? b : AnsiByte(b);
         }
-        if (set_ == GedcomCharSet::Ansi) return RawByte();
         return Decode();
     }
 
-    // The printable characters from here on that stand for themselves,
+    // The printable characters from here on that need no decoding, as UTF-8
     // straight from the buffer: up to the next control byte (a line end is
     // one), byte that needs decoding, or the buffer's end. Perhaps none; they
     // count as read. Bytes below 0x80 are themselves in every 8-bit set, and
-    // every byte is itself in ANSI.
+    // well-formed UTF-8 is itself in a UTF-8 file.
     std::string_view TakePlain() {
-        if (pending_ >= 0 || set_ == GedcomCharSet::Utf16Le || set_ == GedcomCharSet::Utf16Be)
+        if (queueAt_ < queued_ || set_ == GedcomCharSet::Utf16Le || set_ == GedcomCharSet::Utf16Be)
             return {};
         const unsigned char *start = p_, *q = p_;
-        const unsigned char last = set_ == GedcomCharSet::Ansi ? 0xFF : 0x7F;
-        while (q < end_ && *q >= 32 && *q <= last) ++q;
+        while (q < end_ && *q >= 32 && *q < 0x80) ++q;
+        if (q < end_ && *q >= 0x80 && set_ == GedcomCharSet::Utf8) q = PlainUtf8(q);
         p_ = q;
         return {reinterpret_cast<const char *>(start), std::size_t(q - start)};
     }
@@ -58,8 +57,8 @@ public:
     bool EncodingFixed() const { return fixed_; }
 
     std::uint64_t Position() const { return bufferOffset_ + std::uint64_t(p_ - begin_); }
-    // How many characters so far had no Windows-1252 form and became "*"
-    // (over all volumes; a "*" in the file itself is not counted).
+    // How many bytes so far formed no character of the file's set and became
+    // U+FFFD (over all volumes; a U+FFFD in the file itself is not counted).
     std::uint64_t Replaced() const { return replaced_; }
     std::uint64_t Size() const { return size_; }
 
@@ -70,12 +69,17 @@ private:
     }
     bool Refill();
     int Decode();
-    int Counted(int c) {
-        if (c == '*') ++replaced_;
-        return c;
+    int AnsiByte(int b);
+    int Replacement() {
+        ++replaced_;
+        return int(kReplacementCharacter);
     }
     int DecodeUtf8(int lead);
     int DecodeUtf16();
+    int DecodeAnsel(int first);
+    // Plain UTF-8 from q on, which is a byte from 0x80 up: where it ends.
+    const unsigned char *PlainUtf8(const unsigned char *q) const;
+    void Queue(const char32_t *chars, std::size_t n);
     void DetectEncoding(bool keepCharSet);
 
     FileSource file_;
@@ -87,6 +91,10 @@ private:
     std::uint64_t size_ = 0;
     GedcomCharSet set_ = GedcomCharSet::Ibmpc;
     bool fixed_ = false;
-    int pending_ = -1;  // a byte read ahead and given back
+    // Characters decoded ahead: the rest of a composed ANSEL letter, a UTF-16
+    // unit read too far.
+    char32_t queue_[8] = {};
+    int queued_ = 0, queueAt_ = 0;
+    long heldUnit_ = -1;  // a UTF-16 high half after a lone one, which may pair with the next
     std::uint64_t replaced_ = 0;
 };

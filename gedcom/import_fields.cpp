@@ -5,7 +5,9 @@
 #include "model/bounded_text.h"
 #include "model/record_text.h"
 #include "model/scratch_objects_file.h"
+#include "model/unicode_text.h"
 #include "model/user_prompts.h"
+#include "model/windows1252.h"
 #include "persist/byte_io.h"
 #include "persist/object_list.h"
 #include "persist/stream.h"
@@ -37,18 +39,15 @@ std::string_view Trimmed(std::string_view s) {
     return s;
 }
 
-// Capitals of the Windows-1252 letters; German sharp s and the micro sign
-// have none.
-char UpperWindows1252(char c) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    if (u >= 'a' && u <= 'z') return char(u - 'a' + 'A');
-    if (u >= 0xE0 && u <= 0xFE && u != 0xF7) return char(u - 0x20);
-    switch (u) {
-    case 0x9A: return char(0x8A);  // s with caron
-    case 0x9C: return char(0x8C);  // oe
-    case 0x9E: return char(0x8E);  // z with caron
-    case 0xFF: return char(0x9F);  // y with diaeresis
-    default: return c;
+// Capitals by Unicode's case rules; an ASCII name, the common one, in place.
+void ToCapitals(std::string &name) {
+    for (char &c : name) {
+        if (c >= 'a' && c <= 'z') {
+            c = char(c - 'a' + 'A');
+        } else if (static_cast<unsigned char>(c) >= 0x80) {
+            name = UpperCaseText(name);
+            return;
+        }
     }
 }
 
@@ -72,13 +71,13 @@ bool WordsWithin(std::string_view part, std::string_view whole) {
         std::string w;
         for (char c : text) {
             if (c == ' ' || c == '_' || c == ',' || c == '/') {
-                if (!w.empty()) out.push_back(std::move(w));
+                if (!w.empty()) out.push_back(UpperCaseText(w));
                 w.clear();
             } else {
-                w += UpperWindows1252(c);
+                w += c;
             }
         }
-        if (!w.empty()) out.push_back(std::move(w));
+        if (!w.empty()) out.push_back(UpperCaseText(w));
         return out;
     };
     const std::vector<std::string> have = words(whole);
@@ -103,6 +102,62 @@ void DecodeHex(std::string_view text, std::string &out) {
     }
 }
 
+// An object list as our exports write it, its texts in UTF-8 as lists are
+// kept in memory. Exports from before the program kept UTF-8 wrote the
+// description and name in Windows-1252: a list with a text that is not
+// well-formed UTF-8 is one of those, and its texts are converted. The list
+// has been checked whole already.
+std::string ObjectListInUtf8(const std::string &list) {
+    auto u16 = [&](std::size_t at) {
+        return std::size_t(static_cast<unsigned char>(list[at]) | static_cast<unsigned char>(list[at + 1]) << 8);
+    };
+    if (list.size() < 8 || u16(0) != kTypeObjectList) return list;
+    struct Piece {
+        std::size_t at, size;
+        bool text;
+    };
+    std::vector<Piece> pieces;  // the list cut into texts and the bytes between them
+    bool allUtf8 = true;
+    std::size_t at = 2, copied = 0;
+    const std::size_t count = u16(2);
+    at += 6;
+    for (std::size_t i = 0; i < count && at + 2 <= list.size(); ++i) {
+        const std::size_t type = u16(at);
+        at += 2;
+        if (type != kTypeAttachedObject) continue;
+        for (int t = 0; t < 2 && at + 2 <= list.size(); ++t) {
+            const std::size_t n = u16(at);
+            pieces.push_back({copied, at - copied, false});
+            pieces.push_back({at + 2, n, true});
+            allUtf8 = allUtf8 && IsValidUtf8(std::string_view(list).substr(at + 2, n));
+            at += 2 + n;
+            copied = at;
+        }
+        at += 1;  // the print flag
+        if (at + 4 > list.size()) break;
+        const std::size_t data = std::size_t(static_cast<unsigned char>(list[at])) |
+                                 std::size_t(static_cast<unsigned char>(list[at + 1])) << 8 |
+                                 std::size_t(static_cast<unsigned char>(list[at + 2])) << 16 |
+                                 std::size_t(static_cast<unsigned char>(list[at + 3])) << 24;
+        at += 4 + data;
+    }
+    if (allUtf8) return list;
+    std::string out;
+    out.reserve(list.size() + list.size() / 8);
+    for (const Piece &piece : pieces) {
+        if (!piece.text) {
+            out.append(list, piece.at, piece.size);
+            continue;
+        }
+        const std::string text(FitBytes(Windows1252ToUtf8(std::string_view(list).substr(piece.at, piece.size)), 0xFFFF));
+        out += char(text.size() & 0xFF);
+        out += char(text.size() >> 8);
+        out += text;
+    }
+    out.append(list, copied, std::string::npos);
+    return out;
+}
+
 }  // namespace
 
 std::string OneLineText(std::string_view text) {
@@ -125,9 +180,13 @@ std::string RewriteGedcomDate(std::string_view value) {
     std::size_t start = 0;
     if (value.size() >= 3) {
         std::string first;
-        for (int i = 0; i < 3; ++i) first += char(std::toupper(static_cast<unsigned char>(value[std::size_t(i)])));
+        for (int i = 0; i < 3; ++i) {
+            const char c = value[std::size_t(i)];
+            first += c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+        }
         if (first == "ABT" || first == "AFT" || first == "BEF" || first == "EST") {
-            start = std::min<std::size_t>(4, value.size());
+            // The three letters and the character after them, whole.
+            start = BytesOfChars(value, 4);
             qualifier = std::string(value.substr(0, start));
         }
     }
@@ -176,11 +235,11 @@ bool GedcomImporter::CodeDate(std::string_view given, DateValue &date, std::stri
     // The phrase keeps the value as the file gave it; the "??" the rewriting
     // put in for the library would only spoil it.
     const std::string_view whole = Trimmed(value);
-    const std::string phrase(whole.substr(0, kPhraseMax));
+    const std::string phrase(FitBytes(whole, kPhraseMax));
     std::string ignored;
     TextToDateValue(date, "'" + phrase, kFormat, ignored, false, english_);
     log_.RecordMessage(std::string(whole) + " : invalid date was imported as text");
-    if (whole.size() > kPhraseMax) KeepWhole("Date", whole, kPhraseMax);
+    if (phrase.size() < whole.size()) KeepWhole("Date", whole, CharCount(phrase));
     return true;
 }
 
@@ -193,9 +252,11 @@ void GedcomImporter::KeepWhole(std::string_view label, std::string_view whole, s
 
 std::string GedcomImporter::FieldText(std::string_view label, std::string_view value) {
     std::string text = OneLine(value);
-    if (text.size() > kMaxStoredText) {
-        KeepWhole(label, text, kMaxStoredText);
-        text.resize(kMaxStoredText);
+    // A stored text's length is counted in bytes: cut there, between characters.
+    const std::size_t kept = FitBytes(text, kMaxStoredText).size();
+    if (kept < text.size()) {
+        KeepWhole(label, text, CharCount(std::string_view(text).substr(0, kept)));
+        text.resize(kept);
     }
     return text;
 }
@@ -216,7 +277,7 @@ void GedcomImporter::ImportName(Person &person, const GedcomNode &node,
         // An unclosed surname runs to the end, as other programs read it.
         given = CleanName(std::string_view(v).substr(0, slashes[0]));
         surname = CleanName(std::string_view(v).substr(slashes[0] + 1));
-        for (char &c : surname) c = UpperWindows1252(c);
+        ToCapitals(surname);
     } else {
         std::string outside, inside;
         std::size_t from = 0;
@@ -230,7 +291,7 @@ void GedcomImporter::ImportName(Person &person, const GedcomNode &node,
         outside += v.substr(from);
         given = CleanName(outside);
         surname = CleanName(inside);
-        for (char &c : surname) c = UpperWindows1252(c);
+        ToCapitals(surname);
     }
     std::unique_ptr<DateValue> date;
     for (const GedcomNode &child : node.children) {
@@ -292,10 +353,11 @@ void GedcomImporter::ImportEvent(Event &event, const GedcomNode &node, ReportLab
                     std::string ignored;
                     static const DateFormat kFormat{1, ' '};
                     std::string text(1, '\'');
-                    text.append(phrase, 0, kPhraseMax);
+                    const std::string_view kept = FitBytes(phrase, kPhraseMax);
+                    text.append(kept);
                     TextToDateValue(date, text, kFormat, ignored, false, english_);
                     if (date.IsPhrase()) event.SetDate(&date);
-                    if (phrase.size() > kPhraseMax) KeepWhole("Date", phrase, kPhraseMax);
+                    if (kept.size() < phrase.size()) KeepWhole("Date", phrase, CharCount(kept));
                 }
                 continue;
             }
@@ -439,9 +501,11 @@ void GedcomImporter::AppendNotesNow(TreeRecord &record, std::string_view text) {
         record.notes += add;
         return;
     }
-    record.notes.append(add, 0, room);
-    const std::string message = "** Notes cut to " + std::to_string(kMaxStoredText) +
-                                " characters, left out: " + OneLine(std::string_view(add).substr(room));
+    // The notes' length is counted in bytes; they are cut between characters.
+    const std::size_t taken = FitBytes(add, room).size();
+    record.notes.append(add, 0, taken);
+    const std::string message = "** Notes cut to " + std::to_string(CharCount(record.notes)) +
+                                " characters, left out: " + OneLine(std::string_view(add).substr(taken));
     // Notes of NOTE records come in after all records were read.
     if (resolvingNotes_) log_.Note(CodeText(record.code, false) + " " + message, true);
     else log_.RecordMessage(message);
@@ -526,7 +590,7 @@ bool GedcomImporter::ParseNumbers(std::string_view value, int count, std::int16_
 void GedcomImporter::ImportPoint(std::optional<CanvasPoint> &point, const GedcomNode &node) {
     std::int16_t n[2];
     if (!ParseNumbers(node.value, 2, n)) {
-        log_.RecordMessage("** " + node.tag + " " + node.value.substr(0, 50) + " invalid");
+        log_.RecordMessage("** " + node.tag + " " + std::string(FirstChars(node.value, 50)) + " invalid");
         return;
     }
     if (!point) point = CanvasPoint{n[0], n[1]};
@@ -553,7 +617,9 @@ void GedcomImporter::ImportObjects(TreeRecord &record, const GedcomNode &node) {
     StreamReader in(source);
     int count = 0;
     if (!ReadObjectList(in, nullptr, &count)) return;
-    const std::int32_t offset = request_.scratch->Append(bytes.data(), std::size_t(in.Offset()));
+    bytes.resize(std::size_t(in.Offset()));
+    bytes = ObjectListInUtf8(bytes);
+    const std::int32_t offset = request_.scratch->Append(bytes.data(), bytes.size());
     if (offset < 0) {
         prompts_.Tell("Disk error. Cannot read objects.", kImportCaption, PromptIcon::Exclamation);
         return;

@@ -10,12 +10,12 @@
 #include "model/progress.h"
 #include "model/record_text.h"
 #include "model/records.h"
+#include "model/unicode_text.h"
 #include "model/user_prompts.h"
 #include "persist/heap_growth.h"
 #include "persist/tree_options.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <system_error>
 
@@ -129,7 +129,7 @@ bool GedcomImporter::OpenSource() {
 
 void GedcomImporter::StartProgress(const std::string &name) {
     currentName_ = name;
-    progress_.Start(std::int64_t(source_.Size()), ("Reading file " + name).substr(0, 99));
+    progress_.Start(std::int64_t(source_.Size()), std::string(FirstChars("Reading file " + name, 99)));
 }
 
 bool GedcomImporter::StartsWithHead() {
@@ -141,7 +141,7 @@ bool GedcomImporter::StartsWithHead() {
     if (c != ' ' && c != '\t') return false;
     while (c == ' ' || c == '\t') c = source_.Next();
     for (const char expected : std::string_view("HEAD")) {
-        if (c < 0 || std::toupper(c) != expected) return false;
+        if (c < 0 || c >= 0x80 || AsciiUpper(char(c)) != expected) return false;
         c = source_.Next();
     }
     return c < 0 || c == '\r' || c == '\n' || c == ' ' || c == '\t';
@@ -182,8 +182,11 @@ int GedcomImporter::Run(ImportSummary *summary) {
             stopped = true;
             break;
         }
+        // Every character of every set is kept; only bytes that are none
+        // (broken UTF-8, a lone UTF-16 half, an unassigned ANSEL byte) are lost.
         if (source_.Replaced() != replaced)
-            log_.RecordMessage("Characters not in the Windows character set were replaced by *");
+            log_.RecordMessage("** Bytes that form no character of the file's character set were "
+                               "replaced by \xEF\xBF\xBD");
         if (!outcome.trlr || outcome.trlrMissing) CountRead(record);
         if (outcome.trlr) {
             // Without a further volume the record read so far is still the

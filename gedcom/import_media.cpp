@@ -7,7 +7,7 @@
 #include "gedcom/gedzip.h"
 #include "model/scratch_objects_file.h"
 #include "model/user_prompts.h"
-#include "model/windows1252.h"
+#include "model/unicode_text.h"
 #include "objects/attached_object.h"
 
 #include <algorithm>
@@ -18,9 +18,11 @@ namespace {
 // What the objects dialog lets a description hold.
 constexpr std::size_t kDescriptionLength = 99;
 
+// Xrefs compare in ASCII capitals.
 std::string UpperKey(std::string_view xref) {
     std::string key(xref);
-    for (char &c : key) c = char(std::toupper(static_cast<unsigned char>(c)));
+    for (char &c : key)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
     return key;
 }
 
@@ -178,8 +180,8 @@ void GedcomImporter::AttachFiles(const GedcomNode &obje, const GedcomNode *title
             }
         }
         const std::string shown = OneLineText(file.value);
-        // Values are read into Windows-1252; the package names its files in UTF-8.
-        const std::string path = Windows1252ToUtf8(file.value);
+        // Values are UTF-8, as the package names its files.
+        const std::string &path = file.value;
         if (IsUrl(path)) {
             log_.RecordMessage("** Media file " + shown + " is a URL: not fetched, not attached");
             continue;
@@ -216,7 +218,7 @@ void GedcomImporter::AttachFiles(const GedcomNode &obje, const GedcomNode *title
         object.mimeType = MediaType(form, object.fileName);
         // The title when the file has one, as a user would describe it;
         // otherwise the file's own name.
-        object.description = (title.empty() ? Utf8ToWindows1252(object.fileName) : title).substr(0, kDescriptionLength);
+        object.description = std::string(FirstChars(title.empty() ? ValidUtf8(object.fileName) : title, kDescriptionLength));
         object.name = NextObjectName();
         object.printWithNotes = print;
         list.objects.push_back(std::move(object));
@@ -282,12 +284,12 @@ void GedcomImporter::AttachMedia() {
 
 void GedcomImporter::LogPackage() {
     for (const std::string &name : package_->Refused())
-        log_.Note("** Package entry " + Utf8ToWindows1252(name) +
+        log_.Note("** Package entry " + ValidUtf8(name) +
                       " refused: a link or a path leaving the package, not read",
                   true);
     for (const auto &[name, read] : package_->MediaEntries())
         if (!read)
-            log_.Note("** Package file " + Utf8ToWindows1252(name) +
+            log_.Note("** Package file " + ValidUtf8(name) +
                           " is attached to no person or family",
                       true);
 }

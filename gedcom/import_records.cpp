@@ -5,7 +5,6 @@
 #include "model/record_text.h"
 #include "model/user_prompts.h"
 
-#include <cctype>
 #include <charconv>
 #include <cstring>
 
@@ -31,12 +30,13 @@ bool IsOwnCode(const std::string &value, char letter) {
     return value.size() > 1 && value[0] == letter && ParseNumber(std::string_view(value).substr(1), number);
 }
 
+char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+
+// Tags compare in ASCII capitals, whatever the user's language.
 bool EqualsIgnoringCase(const std::string &a, const std::string &b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) !=
-            std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
+        if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
     return true;
 }
 
@@ -350,7 +350,7 @@ void GedcomImporter::HandleIndividual(const GedcomNode &record) {
             ImportName(*person, child, nameDate);
         } else if (TagIs(tag, "SEX")) {
             UnusedBelowLine(child);
-            const char s = child.value.empty() ? '\0' : char(std::toupper(static_cast<unsigned char>(child.value[0])));
+            const char s = child.value.empty() ? '\0' : AsciiUpper(child.value[0]);
             if (s == 'M') person->sex = 1;
             else if (s == 'F') person->sex = 2;
             else if (s == 'U') person->sex = 0;  // undetermined: not given

@@ -554,6 +554,32 @@ private slots:
         QVERIFY(!s.app.gedcomExportUtf8);
     }
 
+    // A tree holding characters ANSI lacks is offered UTF-8 even after ANSI
+    // was chosen, so that nothing is lost by default.
+    void saveAsGedcomOffersUtf8WhenAnsiWouldLoseCharacters() {
+        UserFolder folder;
+        folder.WriteOptions();
+        Started s({SamplePath()});
+        s.app.gedcomExportUtf8 = false;
+        for (const bool greek : {false, true}) {
+            if (greek) s.app.tree.FindPerson(1)->SetNames("\u03a0\u0391\u03a0\u0391\u0394\u038c\u03a0\u039f\u03a5\u039b\u039f\u03a3",
+                                                          "\u03a3\u03c0\u03cd\u03c1\u03bf\u03c2");
+            const QString ged = folder.Path(greek ? QStringLiteral("Greek.ged") : QStringLiteral("Plain.ged"));
+            SetNextFileName(ged);
+            bool offered = false;
+            SetNextDialogAction([&offered](QDialog &dialog) {
+                offered = dialog.findChild<QCheckBox *>(QStringLiteral("check110"))->isChecked();
+                dialog.accept();
+            });
+            s.window->Commands().Action(CmSaveAs)->trigger();
+            QCOMPARE(offered, greek);
+            const QByteArray text = ReadAll(ged);
+            QCOMPARE(text.contains("1 CHAR UTF-8\r\n"), greek);
+            if (greek)
+                QVERIFY(text.contains("1 NAME \u03a3\u03c0\u03cd\u03c1\u03bf\u03c2 /\u03a0\u0391\u03a0\u0391\u0394\u038c\u03a0\u039f\u03a5\u039b\u039f\u03a3/\r\n"));
+        }
+    }
+
     void theSampleTreeOpensWhole() {
         UserFolder folder;
         folder.WriteOptions();

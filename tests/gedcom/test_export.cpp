@@ -282,7 +282,7 @@ TEST(RoundTrip, ProgramDataBringsTheTreeBack) {
                            "BEF 2 Feb 1999"};
     for (int i = 0; i < 30; ++i) {
         Person *p = tree.AddPerson();
-        p->SetNames("SUR" + std::to_string(i % 7), "Given \xE9 " + std::to_string(i));
+        p->SetNames("SUR" + std::to_string(i % 7), "Given \u00e9 " + std::to_string(i));
         p->SetSex(std::uint8_t(1 + i % 2));
         DateValue d = Coded(dates[i % 6]);
         p->SetEvent(1 + i % 4, &d, i % 3 ? "Place, County" : "");

@@ -128,6 +128,9 @@ FamilyTree &FormsTree(FamilyTree &tree) {
     EXPECT_EQ(in.result, kImportDone) << in.log;
     Person *p = Only(tree, 1);
     p->SetUserField(2, "blue");
+    // Every script goes into a 7.0 file as it is.
+    Only(tree, 2)->SetNames("\u0141UKASIEWICZ \u03a0\u0391\u03a0\u0391\u0394\u038c\u03a0\u039f\u03a5\u039b\u039f\u03a3",
+                            "\u041f\u0451\u0442\u0440 \u05d3\u05d5\u05d3 \u6bdb\u6cfd\u4e1c");
     return tree;
 }
 

@@ -341,9 +341,9 @@ TEST(ExportHeader, GedcomFormAndSubmitterBesideOurOwnLines) {
 TEST(ExportCharset, Utf8IsDeclaredAndWritten) {
     FamilyTree tree;
     Person *p = tree.AddPerson();
-    // é, ß, œ and the euro sign in Windows-1252.
-    p->SetNames("M\xC9TAYER", "Fran\xE7oise \xDF\x9C");
-    p->notes = "\x80 5 @ caf\xE9";
+    // É, ç, ß, œ and the euro sign: all in Windows-1252.
+    p->SetNames("M\u00c9TAYER", "Fran\u00e7oise \u00df\u0153");
+    p->notes = "\u20ac 5 @ caf\u00e9";
     // UTF-8 unless ANSI is asked for.
     const Written d = Write(tree, ExportOptions(), "default.ged");
     EXPECT_TRUE(Has(d.text, "1 CHAR UTF-8\r\n"));
@@ -381,14 +381,14 @@ void FillTypedTree(FamilyTree &tree) {
         "First line\r\nSecond line\r\n\r\nAfter a blank line",
         "\r\n\r\nTwo blank lines first",
         nullptr,  // a long line, below
-        "caf\xE9 na\xEFve \x9C" "uvre \xDF",
+        "caf\u00e9 na\u00efve \u0153uvre \u00df",
         "trailing break\r\n",
     };
     std::string longLine;
     for (int i = 0; i < 30; ++i) longLine += "longer words " + std::to_string(i) + " ";
     for (int i = 0; i < 24; ++i) {
         Person *p = tree.AddPerson();
-        p->SetNames("SUR\xC9" + std::to_string(i % 5), "Given \xDF " + std::to_string(i));
+        p->SetNames("SUR\u00c9" + std::to_string(i % 5), "Given \u00df " + std::to_string(i));
         p->SetSex(std::uint8_t(i % 3));
         const DateValue d = Coded(dates[i % 10]);
         p->SetEvent(1 + i % 4, &d, i % 2 ? "Place, County" : "");
@@ -398,7 +398,7 @@ void FillTypedTree(FamilyTree &tree) {
         else if (i % 5 != 4) p->notes = notes[i % 5];
         if (i % 4 == 0) {
             const DateValue change = Coded("?? ??? 1890");
-            p->AddAlias("OLD\xC9", "Name", &change);
+            p->AddAlias("OLD\u00c9", "Name", &change);
             p->AddAlias("OTHER", "", nullptr);
         }
     }

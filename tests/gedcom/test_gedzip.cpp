@@ -75,7 +75,7 @@ TEST(Gedzip, PersonPhotoAndFamilyDocumentBecomeEmbeddedObjects) {
     const Person *tom = p.tree.FindPerson(2);
     const Family *family = p.tree.FindFamily(1);
     ASSERT_TRUE(maria && tom && family);
-    EXPECT_EQ(maria->firstNames, "M\xE1ria");
+    EXPECT_EQ(maria->firstNames, "M\u00e1ria");
 
     ASSERT_TRUE(maria->hasObjects);
     const ObjectListData mariaList = p.Objects(*maria);
@@ -83,7 +83,7 @@ TEST(Gedzip, PersonPhotoAndFamilyDocumentBecomeEmbeddedObjects) {
     const AttachedObject &portrait = mariaList.objects[0];
     EXPECT_TRUE(portrait.IsEmbedded());
     EXPECT_EQ(portrait.bytes, photo);
-    EXPECT_EQ(portrait.description, "M\xE1ria aged five");  // the title, in the tree's characters
+    EXPECT_EQ(portrait.description, "M\u00e1ria aged five");  // the title
     EXPECT_EQ(portrait.fileName, "m\xC3\xA1ria.jpg");         // the file system's
     EXPECT_EQ(portrait.mimeType, "image/jpeg");
     EXPECT_EQ(portrait.printWithNotes, 1);
@@ -109,6 +109,46 @@ TEST(Gedzip, PersonPhotoAndFamilyDocumentBecomeEmbeddedObjects) {
     ASSERT_EQ(back.files.OpenTreeFile(tre, "Open File", nullptr), TreeFiles::OpenResult::Installed);
     EXPECT_EQ(back.Objects(*back.tree.FindPerson(1)).objects, mariaList.objects);
     EXPECT_EQ(back.Objects(*back.tree.FindFamily(1)).objects, familyList.objects);
+}
+
+// File names in any script match the package's entries exactly, written
+// plainly or %-escaped; a name no entry has is still only missing.
+TEST(Gedzip, FileNamesInAnyScriptMatchTheirEntries) {
+    const std::string path = TempPath("scripts.gdz");
+    std::string accents;
+    for (int i = 0; i < 120; ++i) accents += "\u00e9";
+    ASSERT_TRUE(WriteZip(path, {{"gedcom.ged", Ged7({"0 @I1@ INDI", "1 OBJE", "2 FILE media/\u03a3\u03c0\u03cd\u03c1\u03bf\u03c2.jpg",
+                                                     "0 @I2@ INDI", "1 OBJE", "2 FILE media/%E6%AF%9B%E6%B3%BD%E4%B8%9C.png",
+                                                     "0 @I3@ INDI", "1 OBJE", "2 FILE media/\u0141\u00f3d\u017a.png",
+                                                     "0 @I4@ INDI", "1 OBJE", "2 FILE media/\u010capek.png",
+                                                     "0 @I5@ INDI", "1 OBJE", "2 FILE media/\u0141\u00f3d\u017a.png",
+                                                     ("2 TITL " + accents).c_str()})},
+                                {"media/\u03a3\u03c0\u03cd\u03c1\u03bf\u03c2.jpg", "greek"},
+                                {"media/\u6bdb\u6cfd\u4e1c.png", "chinese"},
+                                {"media/\u0141\u00f3d\u017a.png", "polish"},
+                                {"media/Capek.png", "not the same name"}}));
+    Package p;
+    ASSERT_EQ(p.Import(path), kImportDone) << p.log;
+    const char *expected[3][2] = {{"greek", "\u03a3\u03c0\u03cd\u03c1\u03bf\u03c2.jpg"},
+                                  {"chinese", "\u6bdb\u6cfd\u4e1c.png"},
+                                  {"polish", "\u0141\u00f3d\u017a.png"}};
+    for (int i = 0; i < 3; ++i) {
+        const Person *person = p.tree.FindPerson(std::uint16_t(i + 1));
+        ASSERT_TRUE(person && person->hasObjects) << expected[i][0] << p.log;
+        const ObjectListData list = p.Objects(*person);
+        ASSERT_EQ(list.objects.size(), 1u);
+        EXPECT_EQ(list.objects[0].bytes, expected[i][0]);
+        EXPECT_EQ(list.objects[0].fileName, expected[i][1]);
+    }
+    EXPECT_FALSE(p.tree.FindPerson(4)->hasObjects);
+    // A description holds 99 characters, however many bytes they take.
+    EXPECT_EQ(p.Objects(*p.tree.FindPerson(5)).objects.at(0).description, accents.substr(0, 2 * 99));
+    EXPECT_NE(p.log.find("** Media file media/\u010capek.png is not in the package: not attached"),
+              std::string::npos)
+        << p.log;
+    EXPECT_NE(p.log.find("** Package file media/Capek.png is attached to no person or family"),
+              std::string::npos)
+        << p.log;
 }
 
 // A file exactly at the limit is attached; one byte more is not.

@@ -37,9 +37,9 @@ INSTANTIATE_TEST_SUITE_P(
     Values, Names,
     ::testing::Values(NameCase{"John /smith/ Jr", "John Jr", "SMITH"}, NameCase{"Mary", "Mary", ""},
                       NameCase{"", "", ""}, NameCase{"Anna_Maria  /van_der  berg/", "Anna Maria", "VAN DER BERG"},
-                      NameCase{" /\xE9lan\\x/", "", "\xC9LAN/X"},
+                      NameCase{" /\xE9lan\\x/", "", "\u00c9LAN/X"},
                       NameCase{"One /slash", "One", "SLASH"},
-                      NameCase{"Jos\xE9 /m\xFCller/", "Jos\xE9", "M\xDCLLER"}));
+                      NameCase{"Jos\xE9 /m\xFCller/", "Jos\u00e9", "M\u00dcLLER"}));
 
 TEST(ImportNames, InOwnFilesEarlierNamesBecomeAliasesWithTheirDates) {
     FamilyTree tree;
@@ -307,9 +307,16 @@ TEST(ImportLines, LongLinesAreReadWholeAndAtSignsUndoubled) {
 TEST(ImportLines, AFileReadsAsTheSameBytesInMemoryAcrossTheBufferEdge) {
     struct Set {
         const char *name;
-        const char *eAcute;  // Windows-1252 0xE9 in that set
+        const char *eAcute;  // a letter with its accent in that set
+        const char *expected;
     };
-    const Set sets[] = {{"ANSI", "\xE9"}, {"IBMPC", "\x82"}, {"ANSEL", "\xE2" "e"}, {"UTF-8", "\xC3\xA9"}};
+    const Set sets[] = {{"ANSI", "\xE9", "\u00e9"},
+                        {"IBMPC", "\x82", "\u00e9"},
+                        {"ANSEL", "\xE2" "e", "\u00e9"},
+                        {"ANSEL", "\xE3\xE2" "e", "\u1ebf"},
+                        {"UTF-8", "\xC3\xA9", "\u00e9"},
+                        {"UTF-8", "\u6bdb", "\u6bdb"},
+                        {"UTF-8", "\U0001F600", "\U0001F600"}};
     for (const Set &set : sets) {
         std::string text = std::string("0 HEAD\r\n1 CHAR ") + set.name + "\r\n";
         // Lines of slightly different lengths put every kind of byte on the edge.
@@ -339,7 +346,7 @@ TEST(ImportLines, AFileReadsAsTheSameBytesInMemoryAcrossTheBufferEdge) {
         ASSERT_EQ(ImportGedcom(request, fromFile, prompts, progress, nullptr), kImportDone) << set.name;
         ASSERT_EQ(fromFile.RecordCount(), 3000u) << set.name;
         ASSERT_EQ(fromMemory.RecordCount(), 3000u) << set.name;
-        EXPECT_EQ(Only(fromFile, 1)->firstNames, "Jos\xE9 Tabbedx") << set.name;
+        EXPECT_EQ(Only(fromFile, 1)->firstNames, std::string("Jos") + set.expected + " Tabbedx") << set.name;
         EXPECT_EQ(Only(fromFile, 1)->notes, "a@by") << set.name;
         int differing = 0;
         for (std::uint16_t n = 1; n <= 3000; ++n) {

@@ -8,6 +8,7 @@
 #include "gedcom/gedcom_reader.h"
 #include "gedcom/gedcom_source.h"
 #include "gedcom_fixture.h"
+#include "model/unicode_text.h"
 
 #include <gtest/gtest.h>
 
@@ -41,24 +42,19 @@ bool Is(const std::string &tag, std::string_view expected) {
     return true;
 }
 
-// Lower-case ASCII, line breaks and runs of blanks as one blank: values are
+// Lower case, line breaks and runs of blanks as one blank: values are
 // compared as text, not by their layout.
 std::string Folded(std::string_view text) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         if (c == '\r' || c == '\n' || c == '\t') c = ' ';
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-        else if (u >= 0xC0 && u <= 0xDE && u != 0xD7) c = char(u + 0x20);  // Windows-1252 capitals
-        else if (u == 0x8A || u == 0x8C || u == 0x8E) c = char(u + 0x10);
-        else if (u == 0x9F) c = char(0xFF);
         if (c == ' ' && !out.empty() && out.back() == ' ') continue;
         out += c;
     }
     while (!out.empty() && out.back() == ' ') out.pop_back();
     while (!out.empty() && out.front() == ' ') out.erase(0, 1);
-    return out;
+    return LowerCaseText(out);
 }
 
 std::string DateText(const DateValue *d) {

@@ -229,17 +229,21 @@ struct ReplacedCase {
     bool logged;
 };
 
-TEST(ImportCharacters, ReplacementsAreLoggedOncePerRecord) {
-    const std::string line = "Characters not in the Windows character set were replaced by *";
+TEST(ImportCharacters, OnlyBytesThatAreNoCharacterAreLoggedOncePerRecord) {
+    const std::string line = "** Bytes that form no character of the file's character set were replaced by \ufffd";
     const ReplacedCase cases[] = {
-        {"0 HEAD\n1 CHAR IBMPC\n0 @I1@ INDI\n1 NAME a\xC4z\n1 NOTE \xB3\n1 SEX X\n0 TRLR\n", "a*z", true},
-        {"0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME \xCE\xA9mega\n1 SEX X\n0 TRLR\n", "*mega", true},
-        {"0 HEAD\n1 CHAR ANSEL\n0 @I1@ INDI\n1 NAME x\xBAy\n1 SEX X\n0 TRLR\n", "x*y", true},
-        {"0 HEAD\n1 CHAR MACINTOSH\n0 @I1@ INDI\n1 NAME \xB0\n1 SEX X\n0 TRLR\n", "*", true},
-        // A "*" of the file's own, and characters that convert, are no replacement.
-        {"0 HEAD\n1 CHAR ANSI\n0 @I1@ INDI\n1 NAME a*b\xE9\n1 SEX X\n0 TRLR\n", "a*b\xE9", false},
-        {"0 HEAD\n1 CHAR ANSEL\n0 @I1@ INDI\n1 NAME \xE2*\xE2" "e\n1 SEX X\n0 TRLR\n", "*\xE9", false},
-        {"0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME \xE2\x82\xAC*\n1 SEX X\n0 TRLR\n", "\x80*", false},
+        // Every character of every set is kept, and nothing is said.
+        {"0 HEAD\n1 CHAR IBMPC\n0 @I1@ INDI\n1 NAME a\xC4z\n1 NOTE \xB3\n1 SEX X\n0 TRLR\n", "a\u2500z", false},
+        {"0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME \xCE\xA9mega\n1 SEX X\n0 TRLR\n", "\u03a9mega", false},
+        {"0 HEAD\n1 CHAR ANSEL\n0 @I1@ INDI\n1 NAME x\xBAy\n1 SEX X\n0 TRLR\n", "x\u00f0y", false},
+        {"0 HEAD\n1 CHAR MACINTOSH\n0 @I1@ INDI\n1 NAME \xB0\n1 SEX X\n0 TRLR\n", "\u221e", false},
+        {"0 HEAD\n1 CHAR ANSI\n0 @I1@ INDI\n1 NAME a*b\xE9\n1 SEX X\n0 TRLR\n", "a*b\u00e9", false},
+        {"0 HEAD\n1 CHAR ANSEL\n0 @I1@ INDI\n1 NAME \xE2*\xE2" "e\n1 SEX X\n0 TRLR\n", "*\u0301\u00e9", false},
+        {"0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME \xE2\x82\xAC*\xEF\xBF\xBD\n1 SEX X\n0 TRLR\n",
+         "\u20ac*\ufffd", false},
+        // Bytes that are no character: once, however many.
+        {"0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME a\xFFz\n1 NOTE \xC3\n1 SEX X\n0 TRLR\n", "a\ufffdz", true},
+        {"0 HEAD\n1 CHAR ANSEL\n0 @I1@ INDI\n1 NAME x\x81y\n1 SEX X\n0 TRLR\n", "x\ufffdy", true},
     };
     for (const ReplacedCase &c : cases) {
         FamilyTree tree;
@@ -256,25 +260,42 @@ TEST(ImportCharacters, ReplacementsAreLoggedOncePerRecord) {
 
 TEST(ImportCharacters, OnlyTheRecordsWithReplacementsAreNamed) {
     FamilyTree tree;
-    Imported r = ImportText("0 HEAD\n1 CHAR IBMPC\n0 @I1@ INDI\n1 NAME ok\n0 @F1@ FAM\n1 NOTE \xC9\xCD\n"
+    Imported r = ImportText("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME \u00f3k\n0 @F1@ FAM\n1 NOTE \xC9\xCD\n"
                             "0 @I2@ INDI\n1 NAME fine\n0 TRLR\n",
                             tree);
     EXPECT_EQ(r.log, "Records read: 3 (2 persons, 1 families, 0 others)\r\n"
                      "Records stored: 2 persons, 1 families\r\n"
                      "Items left out or changed, named below: 1\r\n"
-                     "\r\nRecord = @F1@ FAM\r\nCharacters not in the Windows character set were "
-                     "replaced by *\r\n");
+                     "\r\nRecord = @F1@ FAM\r\n** Bytes that form no character of the file's character "
+                     "set were replaced by \ufffd\r\n");
+    EXPECT_EQ(tree.FindFamily(1)->notes, "\ufffd\ufffd");
 }
 
 // ---- surnames in capitals ---------------------------------------------------
 
-TEST(ImportNames, SurnamesTakeTheCapitalsOfWindows1252Letters) {
-    FamilyTree tree;
-    // à..þ (but ÷), š, œ, ž, ÿ; ß, µ and ÷ have no capital.
-    ImportText(Gedcom({"0 @I1@ INDI", "1 NAME Pedro /Mar\xEDn \xE0\xE7\xF0\xF6\xF8\xFE\x9A\x9C\x9E\xFF\xDF\xB5\xF7/"}),
-               tree);
-    EXPECT_EQ(Only(tree)->surname, "MAR\xCDN \xC0\xC7\xD0\xD6\xD8\xDE\x8A\x8C\x8E\x9F\xDF\xB5\xF7");
-    EXPECT_EQ(Only(tree)->firstNames, "Pedro");
+TEST(ImportNames, SurnamesTakeUnicodeCapitals) {
+    struct Case {
+        std::string file;
+        const char *surname;
+    } cases[] = {
+        // Windows-1252: à..þ (but ÷), š, œ, ž, ÿ; ß, µ and ÷ have no capital.
+        {Gedcom({"0 @I1@ INDI", "1 NAME Pedro /Mar\xEDn \xE0\xE7\xF0\xF6\xF8\xFE\x9A\x9C\x9E\xFF\xDF\xB5\xF7/"}),
+         "MAR\u00cdN \u00c0\u00c7\u00d0\u00d6\u00d8\u00de\u0160\u0152\u017d\u0178\u00df\u00b5\u00f7"},
+        {"0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Pedro /\u0141ukasiewicz Dvo\u0159\u00e1k Erd\u0151s/\n0 TRLR\n",
+         "\u0141UKASIEWICZ DVO\u0158\u00c1K ERD\u0150S"},
+        {"0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Pedro /\u03a3\u03c0\u03cd\u03c1\u03bf\u03c2 "
+         "\u0427\u0430\u0439\u043a\u043e\u0432\u0441\u043a\u0438\u0439 Stra\u00dfe/\n0 TRLR\n",
+         "\u03a3\u03a0\u038e\u03a1\u039f\u03a3 \u0427\u0410\u0419\u041a\u041e\u0412\u0421\u041a\u0418\u0419 STRA\u00dfE"},
+        // One slash: the surname runs to the end, in capitals all the same.
+        {"0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Pedro /\u00e1lvarez\n0 TRLR\n", "\u00c1LVAREZ"},
+    };
+    for (const Case &c : cases) {
+        FamilyTree tree;
+        ImportText(c.file, tree);
+        ASSERT_NE(Only(tree), nullptr) << c.surname;
+        EXPECT_EQ(Only(tree)->surname, c.surname);
+        EXPECT_EQ(Only(tree)->firstNames, "Pedro");
+    }
 }
 
 // ---- files that are no GEDCOM ------------------------------------------------
@@ -379,8 +400,8 @@ TEST(ImportCharacters, AsciiIsKnownAndAnselThornsAreThorns) {
 
     FamilyTree ansel;
     ImportText("0 HEAD\n1 CHAR ANSEL\n0 @I1@ INDI\n1 NAME \xA4orr /\xB4ordarson/\n0 TRLR\n", ansel);
-    EXPECT_EQ(Only(ansel)->firstNames, "\xDEorr");
-    EXPECT_EQ(Only(ansel)->surname, "\xDEORDARSON");  // the small thorn, then in capitals
+    EXPECT_EQ(Only(ansel)->firstNames, "\u00deorr");
+    EXPECT_EQ(Only(ansel)->surname, "\u00deORDARSON");  // the small thorn, then in capitals
 }
 
 }  // namespace

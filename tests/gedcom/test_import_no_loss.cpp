@@ -511,7 +511,7 @@ TEST(ImportGedcom7, LinesTheModelCannotHoldGoToTheNotesWithTheOption) {
         {"language of a note", Gedcom7({"0 @I1@ INDI", "1 NOTE Hello", "2 LANG en"}), "Hello\r\nLanguage: en",
          "** SubTag LANG unused: en\r\n", "Hello"},
         {"translation of a name", Gedcom7({"0 @I1@ INDI", "1 NAME John /Miller/", "2 TRAN Johann /Müller/", "3 LANG de"}),
-         "Translation: Johann /M\xFCller/  Language: de", "** SubTag TRAN unused: Johann /M\xFCller/\r\n   +1 LANG de\r\n"},
+         "Translation: Johann /M\u00fcller/  Language: de", "** SubTag TRAN unused: Johann /M\u00fcller/\r\n   +1 LANG de\r\n"},
         {"in a family", Gedcom7({"0 @F1@ FAM", "1 UID abc", "1 MARR", "2 DATE 1900", "2 AGE 30y"}),
          "Unique identifier: abc\r\nMarried, age: 30y", "** SubTag UID unused: abc\r\n"},
     };

@@ -110,9 +110,9 @@ protected:
         source.tree.LinkParent(mary, family, kAppendPosition);
 
         johnList.objects = {
-            Embedded("Portrait \u00E9t\u00E9 1900", "portrait.png", "image/png", AllByteValues(), 1),
+            Embedded("Portrait \u00e9t\u00e9 1900", "portrait.png", "image/png", AllByteValues(), 1),
             Embedded("Letter", "letter.txt", "text/plain", "Dear Mary,\r\nAll is well.\r\n", 0),
-            Linked("Census", "/srv/scans/census 1881.pdf")};
+            Linked("Census \u03a3\u03c0\u03cd\u03c1\u03bf\u03c2 \u6bdb", "/srv/scans/census 1881.pdf")};
         familyList.objects = {Embedded("Certificate", "marriage.pdf", "application/pdf",
                                        std::string(5000, '\x7F'), 1)};
         ASSERT_TRUE(CloseRecordObjects(source.files, *john, johnList));
@@ -152,9 +152,12 @@ TEST_F(ObjectsExchange, EmbeddedAndLinkedObjectsComeBackByteForByte) {
     EXPECT_EQ(Open(back, *readFamily), familyList);
     EXPECT_TRUE(Open(back, *readMary).objects.empty());
 
-    // The imported lists live in the scratch file; a save takes them along.
+    // The imported lists live in the scratch file; a save takes them along,
+    // in the file version that keeps the Greek description (asked once).
     const std::string tre = TempPath("imported.tre");
+    back.prompts.answers = {PromptAnswer::Ok};
     ASSERT_TRUE(back.files.SaveTreeTo(tre, nullptr));
+    EXPECT_EQ(back.prompts.asked.size(), 1u);
     Files reopened;
     ASSERT_EQ(reopened.files.OpenTreeFile(tre, "Open File", nullptr), TreeFiles::OpenResult::Installed);
     EXPECT_EQ(Open(reopened, *reopened.tree.FindPerson(john->code.number)), johnList);
@@ -163,6 +166,64 @@ TEST_F(ObjectsExchange, EmbeddedAndLinkedObjectsComeBackByteForByte) {
 
     // Exported again from the imported tree, the file is the same.
     EXPECT_EQ(ReadAll(Export(back, true, "objects.ged")), text);
+}
+
+// An object list as our exports write it in hex: type, header, one object
+// with its description, name, print flag and data.
+std::string ListBytes(const std::string &description, const std::string &name) {
+    std::string b;
+    auto u16 = [&b](std::size_t v) { b += char(v & 0xFF), b += char(v >> 8); };
+    u16(50), u16(1), u16(5), u16(1);
+    u16(110);
+    u16(description.size());
+    b += description;
+    u16(name.size());
+    b += name;
+    b += '\x01';
+    b += std::string("\x03\0\0\0xyz", 7);
+    return b;
+}
+
+std::string AsObjsLines(const std::string &list) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string lines;
+    for (std::size_t at = 0; at < list.size(); at += 24) {
+        lines += at == 0 ? "1 _OBJS " : "2 CONT ";
+        for (std::size_t i = at; i < list.size() && i < at + 24; ++i) {
+            const auto b = static_cast<unsigned char>(list[i]);
+            lines += kHex[b >> 4];
+            lines += kHex[b & 15];
+            lines += ' ';
+        }
+        lines += "\n";
+    }
+    return lines;
+}
+
+// Lists of older exports hold Windows-1252 texts: they come in as UTF-8, as
+// every list in memory; a list already in UTF-8 comes in as it is.
+TEST(ObjectsInOlderFiles, Windows1252TextsOfAListBecomeUtf8) {
+    struct Case {
+        std::string inFile, kept;
+    } cases[] = {
+        {ListBytes("Portr\xE4t \x80", "Object1"), ListBytes("Portr\u00e4t \u20ac", "Object1")},
+        {ListBytes("Portr\u00e4t \u03a3", "Object1"), ListBytes("Portr\u00e4t \u03a3", "Object1")},
+        {ListBytes("plain", "Obj\xE9"), ListBytes("plain", "Obj\u00e9")},
+    };
+    for (const Case &c : cases) {
+        const std::string path = TempPath("older objects.ged");
+        std::ofstream(path, std::ios::binary)
+            << "0 HEAD\n1 SOUR TARVISH\n1 CHAR ANSI\n0 @I1@ INDI\n1 NAME A /B/\n" + AsObjsLines(c.inFile) + "0 TRLR\n";
+        Files back;
+        std::string log;
+        ASSERT_EQ(ImportInto(back, path, &log), kImportDone);
+        EXPECT_EQ(log, "");
+        const Person *person = back.tree.FindPerson(1);
+        ASSERT_TRUE(person && person->hasObjects);
+        std::string bytes;
+        ASSERT_TRUE(back.files.OpenObjects(*person, bytes));
+        EXPECT_EQ(bytes, c.kept);
+    }
 }
 
 // GEDCOM 7.0 carries the object lists as program data under a declared tag.
