@@ -199,6 +199,23 @@ private slots:
             QVERIFY(text.contains("1 CHAR UTF-8"));
             for (const Name &name : Names())
                 QVERIFY2(text.contains(name.surname.toUtf8()), qPrintable(name.surname));
+
+            // In ANSI the nearest letters, and the log names what was replaced.
+            const QString ansi = folder.Path(QStringLiteral("ansi.ged"));
+            SetNextFileName(ansi);
+            SetNextDialogAction([](QDialog &dialog) {
+                auto *utf8 = dialog.findChild<QCheckBox *>(QStringLiteral("check110"));
+                if (utf8->isChecked()) utf8->click();
+                dialog.accept();
+            });
+            s.window->DispatchCommand(CmSaveAs);
+            const QByteArray ansiText = ReadAll(ansi);
+            QVERIFY(ansiText.contains("1 CHAR ANSI"));
+            QVERIFY(ansiText.contains("LUKASIEWICZ"));
+            QVERIFY(ansiText.contains("\xc1lvarez"));  // Á is in Windows-1252
+            const QString log = QString::fromUtf8(ReadAll(folder.Path(QStringLiteral("GEDERR.TXT"))));
+            QVERIFY2(log.contains(QStringLiteral("ŁUKASIEWICZ")), qPrintable(log));
+            MessageBoxSeam::TakeShown();
         }
         Started s;
         QVERIFY(s.started);
