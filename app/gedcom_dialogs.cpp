@@ -1,5 +1,6 @@
 #include "app/gedcom_dialogs.h"
 
+#include "guicommon/char_limit.h"
 #include "guicommon/modal.h"
 #include "guicommon/qt_text.h"
 #include "persist/tree_options.h"
@@ -51,12 +52,15 @@ std::string ToStored(const QString &text) {
     return ToCore(copy.replace(u'\n', QStringLiteral("\r\n")));
 }
 
+// Characters as stored, each line break counting two.
+qsizetype StoredChars(const QString &text) { return CodePointCount(text) + text.count(u'\n'); }
+
 // Keeps a multi-line edit within its stored length.
 void LimitLength(QPlainTextEdit *edit, int max) {
     QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [edit, max] {
-        if (int(ToStored(edit->toPlainText()).size()) <= max) return;
+        if (StoredChars(edit->toPlainText()) <= max) return;
         QString text = edit->toPlainText();
-        while (!text.isEmpty() && int(ToStored(text).size()) > max) text.chop(1);
+        while (!text.isEmpty() && StoredChars(text) > max) ChopCodePoint(text);
         edit->setPlainText(text);
         edit->moveCursor(QTextCursor::End);
     });
@@ -174,11 +178,11 @@ ExportGedcomDialog::ExportGedcomDialog(QWidget *parent, GedcomExportBlock &block
     auto *submitter = new QGroupBox(QStringLiteral("Submitter"), this);
     auto *form = new QFormLayout(submitter);
     name_ = Named(new QLineEdit(submitter), 105);
-    name_->setMaxLength(60);
+    LimitChars(name_, 60);
     address_ = Named(new QPlainTextEdit(submitter), 106);
     address_->setFixedHeight(60);
     phone_ = Named(new QLineEdit(submitter), 107);
-    phone_->setMaxLength(60);
+    LimitChars(phone_, 60);
     comments_ = Named(new QPlainTextEdit(submitter), 108);
     comments_->setFixedHeight(60);
     LimitLength(address_, 200);

@@ -1,10 +1,12 @@
 #include "app/preferences_dialog.h"
 
+#include "guicommon/char_limit.h"
 #include "guicommon/dialog_buttons.h"
 #include "guicommon/message_box.h"
 #include "guicommon/modal.h"
 #include "guicommon/qt_text.h"
 #include "model/date_value.h"
+#include "model/unicode_text.h"
 #include "persist/options_file.h"
 #include "printing/file_name_dialog.h"
 
@@ -30,7 +32,7 @@ constexpr int kSampleDayNumber = 5111654;  // 25 December 1995
 QLineEdit *MakeEdit(QWidget *parent, int id, int maxLength, const QString &text) {
     auto *edit = new QLineEdit(text, parent);
     edit->setObjectName(QStringLiteral("edit%1").arg(id));
-    edit->setMaxLength(maxLength);
+    LimitChars(edit, maxLength);
     return edit;
 }
 
@@ -278,12 +280,19 @@ void StartupFileDialog::Change() {
     if (FileNameDialog(this, FileDialogKind::Open, QStringLiteral("Select Startup File"), chosen,
                        TreeFileTypes())) {
         const std::string path = ToLocalPath(chosen);
-        // A cut path would name another file; the options keep at most 79 characters.
-        if (path.size() > kStartupFileMax) {
+        // A cut path would name another file; the options keep at most 79
+        // characters, in Windows-1252, where any other character becomes "*".
+        if (CharCount(path) > kStartupFileMax) {
             MessageBox(this,
                        QStringLiteral("The path of this file is longer than %1 characters and cannot be kept "
                                       "as the startup file. Move the file to a shorter path.")
                            .arg(kStartupFileMax),
+                       QStringLiteral("Select Startup File"), PromptIcon::Exclamation, PromptButtons::Ok,
+                       PromptAnswer::Ok);
+        } else if (!FitsWindows1252(path)) {
+            MessageBox(this,
+                       QStringLiteral("The path of this file holds characters that cannot be kept as the "
+                                      "startup file. Move the file to a path without them."),
                        QStringLiteral("Select Startup File"), PromptIcon::Exclamation, PromptButtons::Ok,
                        PromptAnswer::Ok);
         } else {

@@ -3,6 +3,8 @@
 #include "guicommon/message_box.h"
 #include "guicommon/qt_text.h"
 #include "app/pictures.h"
+#include "model/unicode_text.h"
+#include "model/windows1252.h"
 
 #include <QDialogButtonBox>
 #include <QFile>
@@ -31,7 +33,9 @@ bool TextViewer::ShowFile(const QString &path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return false;
     const QByteArray bytes = file.readAll();
-    QString text = FromCore(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    const std::string_view raw(bytes.constData(), std::size_t(bytes.size()));
+    // A log an earlier version wrote is Windows-1252.
+    QString text = FromCore(IsValidUtf8(raw) ? std::string(raw) : Windows1252ToUtf8(raw));
     text_->setPlainText(text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     setWindowTitle(QFileInfo(path).fileName());
     show();

@@ -11,7 +11,7 @@ class QPlainTextEdit;
 class TextViewer : public QWidget {
 public:
     explicit TextViewer(QWidget *parent);
-    // Shows the file's Windows-1252 text; false when it cannot be read.
+    // Shows the file's text, UTF-8 or else Windows-1252; false when it cannot be read.
     bool ShowFile(const QString &path);
     QString Text() const;
 

@@ -1,5 +1,6 @@
 #include "app/status_bar.h"
 
+#include "guicommon/char_limit.h"
 #include "guicommon/qt_text.h"
 #include "app/pictures.h"
 
@@ -197,7 +198,7 @@ void StatusBar::ShowStatusText(std::string_view text) { ShowStatusText(FromCore(
 
 void StatusBar::ShowStatusText(const QString &text, bool timed) {
     clearTimer_->stop();
-    text_ = text.left(kTextMax);
+    text_ = FirstCodePoints(text, kTextMax);
     if (textWidth_ > 0) update(textRect_.adjusted(-6, -2, 2, 2));
     if (timed) clearTimer_->start();
 }

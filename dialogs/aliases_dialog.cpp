@@ -1,5 +1,6 @@
 #include "dialogs/aliases_dialog.h"
 
+#include "guicommon/char_limit.h"
 #include "guicommon/dialog_buttons.h"
 #include "guicommon/message_box.h"
 #include "guicommon/modal.h"
@@ -95,7 +96,7 @@ private:
     QLineEdit *MakeLineEdit(int id, int length) {
         auto *edit = new QLineEdit(this);
         edit->setObjectName(QStringLiteral("edit%1").arg(id));
-        edit->setMaxLength(length);
+        LimitChars(edit, length);
         return edit;
     }
 

@@ -1,5 +1,6 @@
 #include "dialogs/data_dialog.h"
 
+#include "guicommon/char_limit.h"
 #include "guicommon/dialog_buttons.h"
 #include "guicommon/message_box.h"
 #include "guicommon/modal.h"
@@ -114,7 +115,7 @@ void DataDialog::RemoveCreatedRecords() {
 QLineEdit *DataDialog::MakeEdit(int id, int maxLength, bool readOnly) {
     auto *edit = new QLineEdit(this);
     edit->setObjectName(QStringLiteral("edit%1").arg(id));
-    edit->setMaxLength(maxLength);
+    LimitChars(edit, maxLength);
     if (readOnly) {
         edit->setReadOnly(true);
         edit->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(192,192,192); }"));

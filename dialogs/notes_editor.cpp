@@ -1,5 +1,6 @@
 #include "dialogs/notes_editor.h"
 
+#include "guicommon/char_limit.h"
 #include "guicommon/dialog_buttons.h"
 #include "guicommon/message_box.h"
 #include "guicommon/modal.h"
@@ -23,7 +24,7 @@ constexpr int kSearchLength = 99;
 QLineEdit *SearchEdit(QWidget *parent, int id, const QString &text) {
     auto *edit = new QLineEdit(text, parent);
     edit->setObjectName(QStringLiteral("edit%1").arg(id));
-    edit->setMaxLength(kSearchLength);
+    LimitChars(edit, kSearchLength);
     return edit;
 }
 
@@ -63,8 +64,8 @@ std::string FromEditText(QString text) {
     return ToCore(text);
 }
 
-// The length the text has in the record, each line break counting two.
-qsizetype StoredLength(const QString &text) { return text.size() + text.count(QLatin1Char('\n')); }
+// The characters the text has in the record, each line break counting two.
+qsizetype StoredLength(const QString &text) { return CodePointCount(text) + text.count(QLatin1Char('\n')); }
 
 }  // namespace
 
@@ -77,8 +78,8 @@ NotesEditor::NotesEditor(QWidget *owner, std::string &target, const QString &cap
     edit_->setFont(QFont(QStringLiteral("Arial"), 10));
     // Tab leaves the text like every other field.
     edit_->setTabChangesFocus(true);
-    QString text = ToEditText(target).left(kMaxNotes);
-    while (StoredLength(text) > kMaxNotes) text.chop(1);
+    QString text = FirstCodePoints(ToEditText(target), kMaxNotes);
+    while (StoredLength(text) > kMaxNotes) ChopCodePoint(text);
     edit_->setPlainText(text);
     lastText_ = edit_->toPlainText();
     QPushButton *find = NumberedButton(this, 106, QStringLiteral("&Find"));

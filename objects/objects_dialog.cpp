@@ -1,5 +1,6 @@
 #include "objects/objects_dialog.h"
 
+#include "guicommon/char_limit.h"
 #include "guicommon/message_box.h"
 #include "guicommon/modal.h"
 #include "guicommon/qt_text.h"
@@ -105,7 +106,7 @@ ObjectsDialog::ObjectsDialog(QWidget *owner, ObjectListData &list, const QString
 
     edit106_ = new QLineEdit(this);
     edit106_->setObjectName(QStringLiteral("edit106"));
-    edit106_->setMaxLength(kDescriptionLength);
+    LimitChars(edit106_, kDescriptionLength);
     edit106_->installEventFilter(this);
     auto *descriptionLabel = new QLabel(QStringLiteral("&Description:"), this);
     descriptionLabel->setBuddy(edit106_);

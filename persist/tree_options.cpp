@@ -1,7 +1,11 @@
 #include "tree_options.h"
 
 #include "model/unicode_text.h"
+#include "model/windows1252.h"
 #include "stream.h"
+
+#include <algorithm>
+#include <cstring>
 
 #include <type_traits>
 
@@ -13,7 +17,13 @@ template <size_t N> struct IsFixedText<FixedText<N>> : std::true_type {};
 struct Writer {
     StreamWriter &out;
     template <class T> void operator()(const T &field) {
-        if constexpr (IsFixedText<T>::value) out.Bytes(field.data, T::kSize);
+        if constexpr (IsFixedText<T>::value) {
+            // A character Windows-1252 lacks is stored as "*"; the file keeps its layout.
+            char bytes[T::kSize] = {};
+            const std::string text = Utf8ToWindows1252(field.Get());
+            std::memcpy(bytes, text.data(), std::min(text.size(), T::kSize - 1));
+            out.Bytes(bytes, T::kSize);
+        }
         else if constexpr (sizeof(T) == 1) out.U8(field);
         else if constexpr (sizeof(T) == 2) out.U16(uint16_t(field));
         else out.U32(uint32_t(field));
@@ -24,8 +34,10 @@ struct Reader {
     StreamReader &in;
     template <class T> void operator()(T &field) {
         if constexpr (IsFixedText<T>::value) {
-            in.Bytes(field.data, T::kSize);
-            field.data[T::kSize - 1] = '\0';  // a damaged file may lack the terminator
+            char bytes[T::kSize] = {};
+            in.Bytes(bytes, T::kSize);
+            // A damaged file may lack the terminator.
+            field.Set(Windows1252ToUtf8(std::string_view(bytes, strnlen(bytes, T::kSize - 1))));
         } else if constexpr (sizeof(T) == 1) {
             field = in.U8();
         } else if constexpr (sizeof(T) == 2) {

@@ -2,6 +2,8 @@
 // text styles and the startup file, kept byte-exact for the options file.
 #pragma once
 
+#include "model/unicode_text.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -11,20 +13,22 @@
 class StreamReader;
 class StreamWriter;
 
-// An edit field of a dialog block: N bytes including the terminating zero,
-// zero-filled after the text.
+// An edit field of a dialog block. The options file holds it as N bytes of
+// Windows-1252 including the terminating zero; in memory it is UTF-8 with
+// room for the same N - 1 characters.
 template <size_t N>
 struct FixedText {
-    char data[N] = {};
+    static constexpr size_t kSize = N;  // bytes in the options file
+    char data[4 * (N - 1) + 1] = {};
 
     FixedText() = default;
     FixedText(const char *text) { Set(text); }  // NOLINT: defaults read naturally
     void Set(std::string_view text) {
-        std::memset(data, 0, N);
-        std::memcpy(data, text.data(), text.size() < N - 1 ? text.size() : N - 1);
+        const std::string_view kept = FirstChars(text, N - 1);
+        std::memset(data, 0, sizeof data);
+        std::memcpy(data, kept.data(), kept.size());
     }
-    std::string Get() const { return std::string(data, strnlen(data, N)); }
-    static constexpr size_t kSize = N;
+    std::string Get() const { return std::string(data, strnlen(data, sizeof data)); }
 };
 
 struct PreferencesOptions {  // 62 bytes

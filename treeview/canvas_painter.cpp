@@ -1,5 +1,6 @@
 #include "treeview/canvas_painter.h"
 
+#include "guicommon/qt_text.h"
 #include "model/family_tree.h"
 #include "model/records.h"
 
@@ -24,21 +25,6 @@ const char *const kFemalePicture[9] = {
     "..###..", "..###..", "...#...", ".#####.", "#.###.#",
     "..###..", ".#####.", "#######", "..#.#..",
 };
-
-QString BoxText(const std::string &text) {
-    // Windows-1252 to Unicode; the box texts are short.
-    QString out;
-    out.reserve(qsizetype(text.size()));
-    for (unsigned char c : text) {
-        static const char16_t kHigh[32] = {
-            0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-            0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
-            0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-            0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
-        out.append(QChar(c >= 0x80 && c < 0xA0 ? kHigh[c - 0x80] : char16_t(c)));
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -194,9 +180,9 @@ private:
         const int width = r.right - r.left;
         const int lineTop = r.top + s_.metrics.lineHeight + 1;
         p_.drawText(QRect(r.left, r.top + 1, width, r.bottom - r.top - 1),
-                    Qt::AlignHCenter | Qt::AlignTop, BoxText(f.boxCodeText));
+                    Qt::AlignHCenter | Qt::AlignTop, FromCore(f.boxCodeText));
         p_.drawText(QRect(r.left, lineTop, width, std::max(0, r.bottom - lineTop)),
-                    Qt::AlignHCenter | Qt::AlignTop, BoxText(f.boxNamesText));
+                    Qt::AlignHCenter | Qt::AlignTop, FromCore(f.boxNamesText));
 
         const int offset = f.isSelected ? 2 : 0;
         Marker(f.fatherPoint, f.father, offset);

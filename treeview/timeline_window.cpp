@@ -3,6 +3,7 @@
 #include "analysis/timeline_items.h"
 #include "guicommon/qt_text.h"
 #include "model/model_context.h"
+#include "model/unicode_text.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -86,7 +87,7 @@ std::string TimelineWindow::LineText(std::size_t i) const {
                                        int(kLineMax), context_.dates);
     line += " : ";
     line += item.text;
-    if (line.size() > kLineMax) line.resize(kLineMax);
+    CutChars(line, kLineMax);
     return line;
 }
 
@@ -129,7 +130,7 @@ void TimelineWindow::PickAt(int y) {
     if (open == std::string::npos) return;
     const std::size_t close = text.find(']', open);
     if (close == std::string::npos) return;
-    highlightText_ = text.substr(open, std::min(close - open + 1, kHighlightMax));
+    highlightText_ = std::string(FirstChars(std::string_view(text).substr(open, close - open + 1), kHighlightMax));
     highlightOn_ = true;
     RefreshTimelineWindow();
 }

@@ -1,5 +1,6 @@
 #include "treeview/tree_view.h"
 
+#include "guicommon/qt_text.h"
 #include "model/family_tree.h"
 #include "model/records.h"
 #include "persist/options_file.h"
@@ -61,7 +62,7 @@ void TreeView::RecomputeBoxMetrics() {
     const QFontMetrics metrics(boxFont_, viewport());
     rules_.metrics = BoxMetricsFrom(metrics.horizontalAdvance(QLatin1Char('W')), metrics.height());
     rules_.textWidth = [metrics](std::string_view text) {
-        return metrics.horizontalAdvance(QString::fromLatin1(text.data(), qsizetype(text.size())));
+        return metrics.horizontalAdvance(FromCore(text));
     };
 }
 

@@ -36,6 +36,7 @@ public:
     // Box font from style 116 and the lengths that follow from it.
     void RecomputeBoxMetrics();
     const BoxMetrics &Metrics() const { return rules_.metrics; }
+    const QFont &BoxFont() const { return boxFont_; }
     void LayoutFamilyBox(Family &family, int x, int y, bool keepWidth);
     // Lays out every placed family again at its place (after the box font changed).
     void RelayoutAll();

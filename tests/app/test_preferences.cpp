@@ -2,12 +2,14 @@
 // the running program.
 #include "access_keys.h"
 #include "app_fixture.h"
+#include "typing.h"
 
 #include "app/command_ids.h"
 #include "app/command_table.h"
 #include "app/preferences_dialog.h"
 #include "dialogs/data_dialog.h"
 #include "dialogs/editing_context.h"
+#include "guicommon/qt_text.h"
 #include "model/date_value.h"
 #include "model/family_tree.h"
 #include "model/records.h"
@@ -17,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -50,6 +53,15 @@ void Retype(QLineEdit *edit, const QString &text) {
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
     QTest::keyClicks(edit, text);
+}
+
+// The characters an edit takes: a longer text is cut there.
+int CharLimit(QLineEdit *edit) {
+    const QString before = edit->text();
+    edit->setText(QString(100, u'Ж'));
+    const int taken = int(edit->text().size());
+    edit->setText(before);
+    return taken;
 }
 
 QString FormatDescription(int index, char separator) {
@@ -106,10 +118,10 @@ private slots:
         QCOMPARE(Edit(d, 117)->text(), QStringLiteral("RELI"));
         QCOMPARE(Edit(d, 113)->text(), QStringLiteral("-"));
         QCOMPARE(Edit(d, 106)->text(), QStringLiteral(" "));
-        for (int id : {113, 106}) QCOMPARE(Edit(d, id)->maxLength(), 1);
-        QCOMPARE(Edit(d, 118)->maxLength(), 3);
-        QCOMPARE(Edit(d, 114)->maxLength(), 20);
-        QCOMPARE(Edit(d, 116)->maxLength(), 4);
+        for (int id : {113, 106}) QCOMPARE(CharLimit(Edit(d, id)), 1);
+        QCOMPARE(CharLimit(Edit(d, 118)), 3);
+        QCOMPARE(CharLimit(Edit(d, 114)), 20);
+        QCOMPARE(CharLimit(Edit(d, 116)), 4);
         QCOMPARE(Combo(d, 104)->count(), 6);
         QCOMPARE(Combo(d, 105)->count(), 10);
         QCOMPARE(Combo(d, 104)->currentIndex(), 4);
@@ -281,7 +293,7 @@ private slots:
             const PreferencesOptions &p = options.tree.preferences;
             QCOMPARE(int(p.displayLargeObjects), ok ? 0 : 1);
             QCOMPARE(int(p.sortChildrenMarriages), ok ? 0 : 1);
-            QCOMPARE(p.userField2Name.Get(), ok ? std::string("Religion \xe9") : std::string());
+            QCOMPARE(p.userField2Name.Get(), ok ? std::string("Religion é") : std::string());
             QCOMPARE(p.userField2Tag.Get(), ok ? std::string("RELI") : std::string());
             QCOMPARE(int(options.dateOutputFormat.FormatCode), ok ? 3 : 6);
         }
@@ -318,20 +330,42 @@ private slots:
         }
     }
 
-    void aPathTooLongForTheOptionsIsRefusedNotCut() {
+    // The options file keeps 79 characters of Windows-1252: a path it cannot
+    // hold whole would name another file.
+    void aPathTheOptionsCannotHoldIsRefusedNotCut_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("taken");
+        const QString dir = QStringLiteral("/home/someone/Documents/Genealogy/");
+        QTest::newRow("too long") << dir + QString(60, u'x') + QStringLiteral(".tre") << false;
+        QTest::newRow("79 characters, more bytes")
+            << dir + QString(41, u'\u00e9') + QStringLiteral(".tre") << true;
+        QTest::newRow("beyond Windows-1252") << QStringLiteral("/trees/Łódź.tre") << false;
+    }
+    void aPathTheOptionsCannotHoldIsRefusedNotCut() {
+        QFETCH(QString, path);
+        QFETCH(bool, taken);
         ProgramOptions options;
+        SetDefaultOptions(options);
+        options.version = kVersion302;
         options.tree.startupFile = "/trees/old.tre";
         StartupFileDialog d(nullptr, options);
-        const QString longPath = QStringLiteral("/home/someone/Documents/Genealogy/") + QString(60, u'x') +
-                                 QStringLiteral(".tre");
-        SetNextFileName(longPath);
+        SetNextFileName(path);
         QTest::mouseClick(Button(d, 341), Qt::LeftButton);
         const auto shown = MessageBoxSeam::TakeShown();
-        QCOMPARE(shown.size(), std::size_t(1));
-        QCOMPARE(shown[0].caption, QStringLiteral("Select Startup File"));
-        QCOMPARE(Static(d, 100)->text(), QStringLiteral("/trees/old.tre"));
+        QCOMPARE(shown.size(), std::size_t(taken ? 0 : 1));
+        if (!taken) QCOMPARE(shown[0].caption, QStringLiteral("Select Startup File"));
+        const QString kept = taken ? path : QStringLiteral("/trees/old.tre");
+        QCOMPARE(Static(d, 100)->text(), kept);
         d.accept();
-        QCOMPARE(options.tree.startupFile, std::string("/trees/old.tre"));
+        QCOMPARE(FromLocalPath(options.tree.startupFile), kept);
+        if (!taken) return;
+        // Through the options file and back whole.
+        UserFolder folder;
+        const std::string file = folder.Path(QStringLiteral("path.opt")).toStdString();
+        QVERIFY(WriteOptions(file, options) == WriteOptionsResult::Written);
+        ProgramOptions read;
+        QCOMPARE(ReadOptions(file, read), int(kOptionsRead));
+        QCOMPARE(FromLocalPath(read.tree.startupFile), path);
     }
 
     void commandsAreEnabledAndOpenTheDialogs() {
@@ -396,6 +430,50 @@ private slots:
                                  s.app.model.dates),
                  std::string("4 May 1900"));
         MessageBoxSeam::TakeShown();
+    }
+
+    // A caption takes twenty characters of any script; the options file keeps
+    // its Windows-1252 layout, where a character it lacks is stored as "*".
+    void userFieldCaptionsTakeAnyCharacter() {
+        UserFolder folder;
+        folder.WriteOptions();
+        Started s;
+        QVERIFY(s.started);
+        const QString greek = QStringLiteral("Επάγγελμα του πατέρα");  // twenty characters
+        const QString accented = QStringLiteral("Métier à Zürich");
+        SetNextDialogAction([&](QDialog &d) {
+            Edit(d, 114)->setFocus();
+            TypeText(Edit(d, 114), greek + QStringLiteral(" και"));
+            QCOMPARE(Edit(d, 114)->text(), greek);
+            Edit(d, 115)->setFocus();
+            TypeText(Edit(d, 115), accented);
+            QTest::mouseClick(Button(d, 1), Qt::LeftButton);
+        });
+        s.window->DispatchCommand(CmPreferences);
+        const PreferencesOptions &prefs = s.app.options.tree.preferences;
+        QCOMPARE(prefs.userField1Name.Get(), ToCore(greek));
+        QCOMPARE(prefs.userField2Name.Get(), ToCore(accented));
+        QString caption;
+        Person *person = s.app.tree.AddPerson();
+        SetNextDialogAction([&](QDialog &d) {
+            caption = Static(d, 107)->text();
+            QTest::mouseClick(Button(d, 2), Qt::LeftButton);
+        });
+        OpenPersonDialog(s.window.get(), s.window->Editing(), person, 0, nullptr, false);
+        QCOMPARE(caption, greek);
+
+        const QString path = folder.Path(QStringLiteral("captions.opt"));
+        QVERIFY(WriteOptions(path.toStdString(), s.app.options) == WriteOptionsResult::Written);
+        ProgramOptions read;
+        QCOMPARE(ReadOptions(path.toStdString(), read), int(kOptionsRead));
+        QCOMPARE(read.tree.preferences.userField1Name.Get(), std::string("********* *** ******"));
+        QCOMPARE(read.tree.preferences.userField2Name.Get(), ToCore(accented));
+        // The same size as an options file of plain texts.
+        ProgramOptions plain;
+        SetDefaultOptions(plain);
+        const QString plainPath = folder.Path(QStringLiteral("plain.opt"));
+        QVERIFY(WriteOptions(plainPath.toStdString(), plain) == WriteOptionsResult::Written);
+        QCOMPARE(QFileInfo(path).size(), QFileInfo(plainPath).size());
     }
 
     void cancelAfterARefusedOutputSeparatorStillAppliesTheInputFormat() {

@@ -76,6 +76,21 @@ private slots:
         QVERIFY(!bar.CancelButton()->isEnabled());
     }
 
+    // The text is cut between characters, whatever their script.
+    void statusTextIsCutByCharacters_data() {
+        QTest::addColumn<QString>("character");
+        QTest::newRow("Greek") << QStringLiteral("Σ");
+        QTest::newRow("outside the BMP") << QString::fromUcs4(U"\U00020000");
+    }
+    void statusTextIsCutByCharacters() {
+        QFETCH(QString, character);
+        QWidget main;
+        StatusBar bar(&main, &main);
+        const QString longText = character.repeated(StatusBar::kTextMax + 5);
+        static_cast<Progress &>(bar).ShowStatusText(longText.toStdString());
+        QCOMPARE(bar.Text(), character.repeated(StatusBar::kTextMax));
+    }
+
     void escapeCancelsOnlyForTheMainWindow_data() {
         QTest::addColumn<bool>("toMain");
         QTest::newRow("main window") << true;

@@ -2,6 +2,7 @@
 // lines, highlight by click and clear by right click, and scrolling.
 #include "analysis/timeline_items.h"
 #include "model/model_context.h"
+#include "model/unicode_text.h"
 #include "persist/tree_options.h"
 #include "treeview/timeline_window.h"
 
@@ -152,6 +153,19 @@ private slots:
         QVERIFY(f.exposed);
         QTest::mouseClick(f.window->viewport(), Qt::LeftButton, {}, f.LinePoint(0));
         QCOMPARE(f.window->HighlightText(), std::string("[A very long bracket"));
+        QCOMPARE(f.window->FontOf(f.window->LineText(1)), TimelineWindow::LineFont::Highlight);
+    }
+
+    void linesAndHighlightAreCutBetweenCharacters() {
+        std::string longLine = "[Σπύρος Παπαδόπουλος] ";
+        for (int i = 0; i < 30; ++i) longLine += "Пётр Чайковский 毛泽东 ";
+        WindowFixture f({"[Σπύρος Παπαδόπουλος] born", longLine});
+        QVERIFY(f.exposed);
+        const std::string line = f.window->LineText(1);
+        QVERIFY(IsValidUtf8(line));
+        QCOMPARE(CharCount(line), TimelineWindow::kLineMax);
+        QTest::mouseClick(f.window->viewport(), Qt::LeftButton, {}, f.LinePoint(0));
+        QCOMPARE(f.window->HighlightText(), std::string("[Σπύρος Παπαδόπουλος"));
         QCOMPARE(f.window->FontOf(f.window->LineText(1)), TimelineWindow::LineFont::Highlight);
     }
 

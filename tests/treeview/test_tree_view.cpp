@@ -1,8 +1,11 @@
 // The canvas widget driven with real mouse and key events on the offscreen platform.
 #include "canvas_fixture.h"
 
+#include "guicommon/qt_text.h"
 #include "treeview/family_zoom.h"
 
+#include <QFontMetrics>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
@@ -50,6 +53,44 @@ private slots:
         QCOMPARE(m.boxHeight, 2 * m.lineHeight + 14);
         QCOMPARE(m.gridStep, 2 * m.boxHeight);
         QVERIFY(m.minBoxWidth > 0 && m.minBoxWidth % 7 == 0);
+    }
+
+    // The box is as wide as its names are in the box font, whatever their script.
+    void boxWidthIsMeasuredOnTheNamesAsShown() {
+        CanvasFixture fx;
+        Family *f = fx.AddFamily(fx.AddPerson(1, "Παπαδόπουλος Чайковский"), fx.AddPerson(2, "毛泽东 𠀀"));
+        fx.Place(f, 100, 100);
+        TreeView &view = fx.View();
+        const QString names = FromCore(f->boxNamesText);
+        QVERIFY(names.contains(QStringLiteral("毛泽东")));
+        const int advance = QFontMetrics(view.BoxFont(), view.viewport()).horizontalAdvance(names);
+        QVERIFY(advance + 10 > view.Metrics().minBoxWidth);
+        QCOMPARE(f->boxRect->right - f->boxRect->left, advance + 10);
+    }
+
+    // The names line of a box shows the names as the box font draws them.
+    void boxShowsItsNamesInEveryScript() {
+        CanvasFixture fx;
+        Family *f = fx.AddFamily(fx.AddPerson(1, "Παπαδόπουλος"), fx.AddPerson(2, "毛泽东"));
+        fx.Place(f, 100, 100);
+        TreeView &view = fx.View();
+        view.ScrollToDevice(0, 0);
+        QVERIFY(FromCore(f->boxNamesText).contains(QStringLiteral("毛泽东")));
+        const QImage shown = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const BoxRect &r = *f->boxRect;
+        const int lineTop = r.top + view.Metrics().lineHeight + 1;
+        const QRect names(r.left, lineTop, r.right - r.left, r.bottom - lineTop - 1);
+        QImage expected(shown.size(), QImage::Format_RGB32);
+        expected.fill(QColor(192, 192, 192));
+        {
+            QPainter painter(&expected);
+            painter.setFont(view.BoxFont());
+            painter.setPen(Qt::black);
+            painter.drawText(names, Qt::AlignHCenter | Qt::AlignTop, FromCore(f->boxNamesText));
+        }
+        const QRect inside = names.adjusted(3, 0, -3, -view.Metrics().lineHeight / 3);
+        QVERIFY(CountDark(shown, inside) > 0);
+        QCOMPARE(shown.copy(inside), expected.copy(inside));
     }
 
     void clickShiftClickAndEmptyClick() {
