@@ -50,10 +50,13 @@ int ReadOptionsFrom(ByteSource &source, ProgramOptions &options) {
     ProgramOptions read;
     read.version = version;
     if (in.U16() != kTypeTreeOptions || !read.tree.Read(in)) return kOptionsUnreadable;
+    // A separator beyond ASCII (an older file's Windows-1252 letter) is no
+    // character of UTF-8 by itself, and dates are UTF-8 texts: the blank instead.
+    auto separator = [](uint8_t byte) { return byte < 0x80 ? char(byte) : ' '; };
     read.dateInputFormat.FormatCode = in.U8();
-    read.dateInputFormat.Separator = char(in.U8());
+    read.dateInputFormat.Separator = separator(in.U8());
     read.dateOutputFormat.FormatCode = in.U8();
-    read.dateOutputFormat.Separator = char(in.U8());
+    read.dateOutputFormat.Separator = separator(in.U8());
     read.timelineX = in.I16();
     read.timelineY = in.I16();
     read.timelineWidth = in.I16();

@@ -5,6 +5,7 @@
 #include "guicommon/dialog_buttons.h"
 #include "guicommon/message_box.h"
 #include "guicommon/modal.h"
+#include "guicommon/char_limit.h"
 #include "guicommon/qt_text.h"
 #include "model/unicode_text.h"
 #include "persist/options_file.h"
@@ -49,7 +50,7 @@ TextSearchDialog::TextSearchDialog(QWidget *parent, ProgramOptions &options)
 
     text_ = new QLineEdit(FromCore(search.searchText.Get()), this);
     text_->setObjectName(QStringLiteral("edit101"));
-    text_->setMaxLength(int(kSearchTextMax));
+    LimitChars(text_, int(kSearchTextMax));
     const QString texts[13] = {
         QStringLiteral("&Case sensitive"), QStringLiteral("&Marriage"), QStringLiteral("Di&vorce"),
         QStringLiteral("N&otes"), QStringLiteral("&Name"), QStringLiteral("A&liases"),

@@ -2,6 +2,7 @@
 // the greying and accelerators of the search commands, and Go to family.
 #include "app_fixture.h"
 #include "search_fixture.h"
+#include "typing.h"
 
 #include "app/command_ids.h"
 #include "app/command_table.h"
@@ -169,6 +170,25 @@ private slots:
         again.window->DispatchCommand(CmDateErrorSetup);
         QVERIFY(!HasPendingDialogAction());
         QCOMPARE(again.app.options.tree.dateErrors.maxWeeksAfterFatherDeath.Get(), std::string("44"));
+    }
+
+    // Sixty characters, whatever their script; a character beyond the Basic
+    // Multilingual Plane counts once, not as its two UTF-16 halves.
+    void searchTextHoldsSixtyCharacters() {
+        Started s({SamplePath()});
+        const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+        QString typed;
+        SetNextDialogAction([&](QDialog &d) {
+            QLineEdit *edit = Edit(d, 101);
+            edit->clear();
+            edit->setFocus();
+            fixture::PasteText(edit, emoji.repeated(59) + QStringLiteral("Łu"));
+            typed = edit->text();
+            Button(d, 2)->click();
+        });
+        s.window->DispatchCommand(CmTextSearch);
+        QVERIFY(!HasPendingDialogAction());
+        QCOMPARE(typed, emoji.repeated(59) + QStringLiteral("Ł"));
     }
 
     void relationshipAfterTwoChoices() {

@@ -162,6 +162,19 @@ TEST_F(OptionsFile, RoundTripKeepsEveryValueAndTheVersion) {
     EXPECT_EQ(Bytes(shortTexts).size(), Bytes(longTexts).size());
 }
 
+TEST_F(OptionsFile, ASeparatorBeyondAsciiBecomesTheBlank) {
+    ProgramOptions o;
+    SetDefaultOptions(o);
+    o.version = kVersion302;
+    o.dateInputFormat = {0, char(0xB7)};  // "·" as an older file holds it
+    o.dateOutputFormat = {1, '.'};
+    ASSERT_EQ(WriteOptions(path, o), WriteOptionsResult::Written);
+    ProgramOptions r;
+    ASSERT_EQ(ReadOptions(path, r), kOptionsRead);
+    EXPECT_EQ(r.dateInputFormat.Separator, ' ');
+    EXPECT_EQ(r.dateOutputFormat.Separator, '.');
+}
+
 TEST_F(OptionsFile, DamagedFilesGiveTheirResultAndLeaveOptionsAlone) {
     ProgramOptions good;
     good.version = kVersion302;
