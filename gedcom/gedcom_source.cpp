@@ -8,6 +8,27 @@ namespace {
 
 constexpr std::size_t kBufferSize = 1 << 16;
 
+// For a lead byte of UTF-8: how many bytes follow it and the range the
+// first of them must lie in (overlong forms and surrogates excluded); false
+// for a byte that cannot begin a sequence.
+bool Utf8Lead(unsigned char b, int &more, unsigned char &low, unsigned char &high) {
+    low = 0x80, high = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF) {
+        more = 1;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        more = 2;
+        if (b == 0xE0) low = 0xA0;
+        if (b == 0xED) high = 0x9F;  // no surrogates
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        more = 3;
+        if (b == 0xF0) low = 0x90;
+        if (b == 0xF4) high = 0x8F;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 // Bytes with at least one character beyond ASCII, all of them well-formed
 // UTF-8 (a sequence cut by the end of what is at hand counts as whole).
 // Text in the 8-bit sets almost never reads so: their letters beyond ASCII
@@ -19,19 +40,8 @@ bool LooksLikeUtf8(const unsigned char *p, const unsigned char *end) {
         if (b < 0x80) continue;
         beyondAscii = true;
         int more;
-        unsigned char low = 0x80, high = 0xBF;  // the range of the byte after the lead
-        if (b >= 0xC2 && b <= 0xDF) more = 1;
-        else if (b >= 0xE0 && b <= 0xEF) {
-            more = 2;
-            if (b == 0xE0) low = 0xA0;
-            if (b == 0xED) high = 0x9F;  // no surrogates
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            more = 3;
-            if (b == 0xF0) low = 0x90;
-            if (b == 0xF4) high = 0x8F;
-        } else {
-            return false;
-        }
+        unsigned char low, high;
+        if (!Utf8Lead(b, more, low, high)) return false;
         for (int i = 0; i < more; ++i, ++p) {
             if (p == end) return true;
             if (*p < (i == 0 ? low : 0x80) || *p > (i == 0 ? high : 0xBF)) return false;
@@ -133,20 +143,8 @@ const unsigned char *GedcomSource::PlainUtf8(const unsigned char *q) const {
             continue;
         }
         int more;
-        unsigned char low = 0x80, high = 0xBF;  // the range of the byte after the lead
-        if (b >= 0xC2 && b <= 0xDF) {
-            more = 1;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            more = 2;
-            if (b == 0xE0) low = 0xA0;
-            if (b == 0xED) high = 0x9F;  // no surrogates
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            more = 3;
-            if (b == 0xF0) low = 0x90;
-            if (b == 0xF4) high = 0x8F;
-        } else {
-            break;
-        }
+        unsigned char low, high;
+        if (!Utf8Lead(b, more, low, high)) break;
         // A sequence cut by the buffer's end, broken, or a byte-order mark
         // (dropped): decoded one by one.
         if (end_ - q <= more || q[1] < low || q[1] > high) break;
