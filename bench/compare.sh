@@ -2,7 +2,7 @@
 # Google Benchmark programs of this build against an older build's, turn
 # about, so a busy machine sways both alike; prints the median real time of
 # each benchmark for both.
-#   bench/compare.sh BASELINE_BIN_DIR [BUILD_DIR] [ROUNDS] [PROGRAM...]
+#   [BENCH_FILTER=REGEX] bench/compare.sh BASELINE_BIN_DIR [BUILD_DIR] [ROUNDS] [PROGRAM...]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 baseline=$1
@@ -18,7 +18,7 @@ export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8
 # name<TAB>real time in ms, one line per benchmark run (JSON, since CSV
 # refuses counters that differ between benchmarks).
 times() {
-  "$1" --benchmark_format=json --benchmark_time_unit=ms 2>/dev/null | python3 -c '
+  "$1" --benchmark_format=json --benchmark_time_unit=ms --benchmark_filter="${BENCH_FILTER:-.}" 2>/dev/null | python3 -c '
 import json, re, sys
 for b in json.load(sys.stdin)["benchmarks"]:
     if b.get("run_type") == "aggregate":

@@ -13,26 +13,21 @@ public:
     explicit BoundedText(std::size_t max) : max_(max) {}
 
     BoundedText &Append(std::string_view s) {
-        if (chars_ >= max_) return *this;
-        const std::string_view taken = FirstChars(s, max_ - chars_);
-        text_.append(taken);
-        chars_ += CharCount(taken);
+        // Bytes bound characters, so a text whose bytes fit needs no counting.
+        if (text_.size() + s.size() <= max_) {
+            text_.append(s);
+            return *this;
+        }
+        const std::size_t chars = CharCount(text_);
+        if (chars < max_) text_.append(FirstChars(s, max_ - chars));
         return *this;
     }
-    void DropLast() {
-        if (text_.empty()) return;
-        DropLastChar(text_);
-        --chars_;
-    }
+    void DropLast() { DropLastChar(text_); }
     const std::string &Text() const { return text_; }
-    std::string Take() {
-        chars_ = 0;
-        return std::move(text_);
-    }
+    std::string Take() { return std::move(text_); }
 
 private:
     std::size_t max_;
-    std::size_t chars_ = 0;
     std::string text_;
 };
 
