@@ -1,11 +1,8 @@
 #include "gedcom/charsets.h"
 
+#include "model/icu_lazy.h"
 #include "model/unicode_text.h"
 #include "model/windows1252.h"
-
-#include <unicode/uchar.h>
-#include <unicode/unorm2.h>
-#include <unicode/ustring.h>
 
 #include <vector>
 
@@ -80,13 +77,13 @@ constexpr struct {
 
 const UNormalizer2 *Nfc() {
     UErrorCode status = U_ZERO_ERROR;
-    const UNormalizer2 *n = unorm2_getNFCInstance(&status);
+    const UNormalizer2 *n = lazy_icu::unorm2_getNFCInstance(&status);
     return U_SUCCESS(status) ? n : nullptr;
 }
 
 const UNormalizer2 *Nfd() {
     UErrorCode status = U_ZERO_ERROR;
-    const UNormalizer2 *n = unorm2_getNFDInstance(&status);
+    const UNormalizer2 *n = lazy_icu::unorm2_getNFDInstance(&status);
     return U_SUCCESS(status) ? n : nullptr;
 }
 
@@ -119,13 +116,13 @@ std::string Composed(std::string_view utf8) {
     for (std::size_t at = 0; at < utf8.size();) AppendUtf16(units, NextCodePoint(utf8, at));
     UErrorCode status = U_ZERO_ERROR;
     std::u16string composed(units.size() + 16, u'\0');
-    int32_t n = unorm2_normalize(nfc, reinterpret_cast<const UChar *>(units.data()), int32_t(units.size()),
+    int32_t n = lazy_icu::unorm2_normalize(nfc, reinterpret_cast<const UChar *>(units.data()), int32_t(units.size()),
                                  reinterpret_cast<UChar *>(composed.data()), int32_t(composed.size()),
                                  &status);
     if (status == U_BUFFER_OVERFLOW_ERROR) {
         status = U_ZERO_ERROR;
         composed.resize(std::size_t(n));
-        n = unorm2_normalize(nfc, reinterpret_cast<const UChar *>(units.data()), int32_t(units.size()),
+        n = lazy_icu::unorm2_normalize(nfc, reinterpret_cast<const UChar *>(units.data()), int32_t(units.size()),
                              reinterpret_cast<UChar *>(composed.data()), n, &status);
     }
     if (U_FAILURE(status)) return std::string(utf8);
@@ -135,7 +132,7 @@ std::string Composed(std::string_view utf8) {
 }
 
 bool IsMark(char32_t c) {
-    const int8_t type = u_charType(UChar32(c));
+    const int8_t type = lazy_icu::u_charType(UChar32(c));
     return type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK || type == U_COMBINING_SPACING_MARK;
 }
 
@@ -188,7 +185,7 @@ std::size_t ComposeMarks(char32_t base, const char32_t *marks, std::size_t markC
     char16_t composed[32];
     UErrorCode status = U_ZERO_ERROR;
     const UNormalizer2 *nfc = Nfc();
-    const int32_t n = nfc ? unorm2_normalize(nfc, reinterpret_cast<const UChar *>(units.data()),
+    const int32_t n = nfc ? lazy_icu::unorm2_normalize(nfc, reinterpret_cast<const UChar *>(units.data()),
                                              int32_t(units.size()), reinterpret_cast<UChar *>(composed),
                                              32, &status)
                           : 0;
@@ -211,7 +208,7 @@ unsigned char NearestWindows1252(char32_t c) {
     if (!nfd) return '?';
     UChar parts[32];
     UErrorCode status = U_ZERO_ERROR;
-    const int32_t n = unorm2_getDecomposition(nfd, UChar32(c), parts, 32, &status);
+    const int32_t n = lazy_icu::unorm2_getDecomposition(nfd, UChar32(c), parts, 32, &status);
     if (U_FAILURE(status) || n <= 0) return '?';
     const std::vector<char32_t> points = CodePoints(reinterpret_cast<const char16_t *>(parts), std::size_t(n));
     for (std::size_t keep = points.size() - 1;; --keep) {

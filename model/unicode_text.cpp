@@ -1,11 +1,9 @@
 #include "model/unicode_text.h"
 
+#include "model/icu_lazy.h"
+
 #include "model/windows1252.h"
 
-#include <unicode/uchar.h>
-#include <unicode/ucol.h>
-#include <unicode/uloc.h>
-#include <unicode/uset.h>
 
 #include <algorithm>
 #include <atomic>
@@ -37,8 +35,8 @@ std::string MapLetters(std::string_view text, Map map) {
 bool CasedLetterFollows(std::string_view text, std::size_t at) {
     while (at < text.size()) {
         const UChar32 c = UChar32(NextCodePoint(text, at));
-        if (u_hasBinaryProperty(c, UCHAR_CASED)) return true;
-        if (!u_hasBinaryProperty(c, UCHAR_CASE_IGNORABLE)) return false;
+        if (lazy_icu::u_hasBinaryProperty(c, UCHAR_CASED)) return true;
+        if (!lazy_icu::u_hasBinaryProperty(c, UCHAR_CASE_IGNORABLE)) return false;
     }
     return false;
 }
@@ -72,10 +70,10 @@ struct AsciiWeights {
 // cannot: the comparison looks at the character after a deciding one).
 bool SetHoldsAscii(const USet *set) {
     UChar text[64];
-    for (int32_t i = 0, n = uset_getItemCount(set); i < n; ++i) {
+    for (int32_t i = 0, n = lazy_icu::uset_getItemCount(set); i < n; ++i) {
         UChar32 start = 0, end = 0;
         UErrorCode status = U_ZERO_ERROR;
-        const int32_t length = uset_getItem(set, i, &start, &end, text, 64, &status);
+        const int32_t length = lazy_icu::uset_getItem(set, i, &start, &end, text, 64, &status);
         if (U_FAILURE(status)) return true;
         if (length == 0 && start < 0x80) return true;
         // Any that starts with two ASCII characters; with one, the character
@@ -87,30 +85,30 @@ bool SetHoldsAscii(const USet *set) {
 
 // Single-character comparison at one strength.
 UCollationResult CompareAt(UCollator *c, UChar a, UChar b) {
-    return ucol_strcoll(c, &a, a ? 1 : 0, &b, b ? 1 : 0);
+    return lazy_icu::ucol_strcoll(c, &a, a ? 1 : 0, &b, b ? 1 : 0);
 }
 
 AsciiWeights ReadAsciiWeights(const UCollator *collator) {
     AsciiWeights w;
     UErrorCode status = U_ZERO_ERROR;
-    if (ucol_getAttribute(collator, UCOL_ALTERNATE_HANDLING, &status) != UCOL_NON_IGNORABLE ||
-        ucol_getAttribute(collator, UCOL_FRENCH_COLLATION, &status) != UCOL_OFF ||
-        ucol_getAttribute(collator, UCOL_CASE_LEVEL, &status) != UCOL_OFF ||
-        ucol_getAttribute(collator, UCOL_NUMERIC_COLLATION, &status) != UCOL_OFF ||
-        ucol_getAttribute(collator, UCOL_STRENGTH, &status) != UCOL_TERTIARY || U_FAILURE(status))
+    if (lazy_icu::ucol_getAttribute(collator, UCOL_ALTERNATE_HANDLING, &status) != UCOL_NON_IGNORABLE ||
+        lazy_icu::ucol_getAttribute(collator, UCOL_FRENCH_COLLATION, &status) != UCOL_OFF ||
+        lazy_icu::ucol_getAttribute(collator, UCOL_CASE_LEVEL, &status) != UCOL_OFF ||
+        lazy_icu::ucol_getAttribute(collator, UCOL_NUMERIC_COLLATION, &status) != UCOL_OFF ||
+        lazy_icu::ucol_getAttribute(collator, UCOL_STRENGTH, &status) != UCOL_TERTIARY || U_FAILURE(status))
         return w;
-    USet *contractions = uset_openEmpty(), *expansions = uset_openEmpty();
-    ucol_getContractionsAndExpansions(collator, contractions, expansions, true, &status);
+    USet *contractions = lazy_icu::uset_openEmpty(), *expansions = lazy_icu::uset_openEmpty();
+    lazy_icu::ucol_getContractionsAndExpansions(collator, contractions, expansions, true, &status);
     const bool touched = U_FAILURE(status) || SetHoldsAscii(contractions) || SetHoldsAscii(expansions);
-    uset_close(contractions);
-    uset_close(expansions);
+    lazy_icu::uset_close(contractions);
+    lazy_icu::uset_close(expansions);
     if (touched) return w;
     UCollator *levels[3] = {};
     for (int i = 0; i < 3; ++i) {
         status = U_ZERO_ERROR;
-        levels[i] = ucol_clone(collator, &status);
+        levels[i] = lazy_icu::ucol_clone(collator, &status);
         if (U_FAILURE(status)) levels[i] = nullptr;
-        else ucol_setStrength(levels[i], i == 0 ? UCOL_PRIMARY : i == 1 ? UCOL_SECONDARY : UCOL_TERTIARY);
+        else lazy_icu::ucol_setStrength(levels[i], i == 0 ? UCOL_PRIMARY : i == 1 ? UCOL_SECONDARY : UCOL_TERTIARY);
     }
     bool exact = levels[0] && levels[1] && levels[2];
     // A character is either ignorable altogether or has a primary weight.
@@ -146,7 +144,7 @@ AsciiWeights ReadAsciiWeights(const UCollator *collator) {
         }
     }
     for (UCollator *level : levels)
-        if (level) ucol_close(level);
+        if (level) lazy_icu::ucol_close(level);
     w.usable = exact;
     return w;
 }
@@ -225,10 +223,10 @@ const Collation &CurrentCollation() {
     if (collatorChosen) locale = collatorLocale;
     // The root order for "" rather than ICU's default locale, which for C is POSIX's byte order.
     if (locale.empty()) locale = "root";
-    made->collator = ucol_open(locale.c_str(), &status);
+    made->collator = lazy_icu::ucol_open(locale.c_str(), &status);
     if (U_FAILURE(status)) {
         status = U_ZERO_ERROR;
-        made->collator = ucol_open("root", &status);
+        made->collator = lazy_icu::ucol_open("root", &status);
         if (U_FAILURE(status)) made->collator = nullptr;
     }
     if (made->collator) made->ascii = ReadAsciiWeights(made->collator);
@@ -368,7 +366,7 @@ std::string UpperCaseText(std::string_view text) {
     }
     return MapLetters(text, [](char32_t c) -> char32_t {
         if (c == 0xB5) return c;  // micro sign: a symbol, not the Greek letter
-        return char32_t(u_toupper(UChar32(c)));
+        return char32_t(lazy_icu::u_toupper(UChar32(c)));
     });
 }
 
@@ -384,12 +382,12 @@ std::string LowerCaseText(std::string_view text) {
     bool afterCased = false;  // a cased letter, then only case-ignorable ones
     for (std::size_t at = 0; at < text.size();) {
         const char32_t c = NextCodePoint(text, at);
-        char32_t lower = char32_t(u_tolower(UChar32(c)));
+        char32_t lower = char32_t(lazy_icu::u_tolower(UChar32(c)));
         // Greek capital sigma ending a word becomes the final form.
         if (c == 0x3A3 && afterCased && !CasedLetterFollows(text, at)) lower = 0x3C2;
         AppendUtf8(out, lower);
-        if (u_hasBinaryProperty(UChar32(c), UCHAR_CASED)) afterCased = true;
-        else if (!u_hasBinaryProperty(UChar32(c), UCHAR_CASE_IGNORABLE)) afterCased = false;
+        if (lazy_icu::u_hasBinaryProperty(UChar32(c), UCHAR_CASED)) afterCased = true;
+        else if (!lazy_icu::u_hasBinaryProperty(UChar32(c), UCHAR_CASE_IGNORABLE)) afterCased = false;
     }
     return out;
 }
@@ -401,7 +399,7 @@ std::string FoldCaseText(std::string_view text) {
             if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
         return out;
     }
-    return MapLetters(text, [](char32_t c) { return char32_t(u_foldCase(UChar32(c), U_FOLD_CASE_DEFAULT)); });
+    return MapLetters(text, [](char32_t c) { return char32_t(lazy_icu::u_foldCase(UChar32(c), U_FOLD_CASE_DEFAULT)); });
 }
 
 int CollateTexts(std::string_view a, std::string_view b) {
@@ -411,7 +409,7 @@ int CollateTexts(std::string_view a, std::string_view b) {
         r = 0;
         UErrorCode status = U_ZERO_ERROR;
         if (c.collator) {
-            const UCollationResult result = ucol_strcollUTF8(
+            const UCollationResult result = lazy_icu::ucol_strcollUTF8(
                 c.collator, a.data(), int32_t(a.size()), b.data(), int32_t(b.size()), &status);
             if (U_SUCCESS(status) && result != UCOL_EQUAL) r = result == UCOL_LESS ? -1 : 1;
         }
@@ -424,7 +422,7 @@ int CollateTexts(std::string_view a, std::string_view b) {
 void SetCollationLocale(const std::string &locale) {
     std::lock_guard<std::mutex> lock(collationMutex);
     if (Collation *old = collation.exchange(nullptr)) {
-        if (old->collator) ucol_close(old->collator);
+        if (old->collator) lazy_icu::ucol_close(old->collator);
         delete old;
     }
     collatorChosen = !locale.empty();
