@@ -1,5 +1,7 @@
 #include "model/windows1252.h"
 
+#include "model/unicode_text.h"
+
 namespace {
 
 // 0x80 to 0x9F; the rest of the page equals Latin-1.
@@ -49,32 +51,14 @@ std::string Windows1252ToUtf8(std::string_view text) {
     return out;
 }
 
-std::string Utf8ToWindows1252(std::string_view text) {
+std::string Utf8ToWindows1252(std::string_view text, bool *lost) {
     std::string out;
     out.reserve(text.size());
-    size_t i = 0;
-    while (i < text.size()) {
-        const unsigned char b = static_cast<unsigned char>(text[i]);
-        int extra;
-        char32_t c;
-        if (b < 0x80) extra = 0, c = b;
-        else if ((b >> 5) == 6) extra = 1, c = b & 0x1F;
-        else if ((b >> 4) == 14) extra = 2, c = b & 0x0F;
-        else if ((b >> 3) == 30) extra = 3, c = b & 0x07;
-        else extra = -1, c = 0;
-        bool valid = extra >= 0 && i + size_t(extra) < text.size();
-        for (int k = 1; valid && k <= extra; ++k) {
-            const unsigned char n = static_cast<unsigned char>(text[i + size_t(k)]);
-            valid = (n & 0xC0) == 0x80;
-            c = (c << 6) | (n & 0x3F);
-        }
-        if (!valid) {
-            out += '*';
-            ++i;
-            continue;
-        }
-        out += char(UnicodeToWindows1252(c));
-        i += size_t(extra) + 1;
+    for (std::size_t at = 0; at < text.size();) {
+        const char32_t c = NextCodePoint(text, at);
+        const unsigned char byte = UnicodeToWindows1252(c);
+        if (byte == '*' && c != '*' && lost) *lost = true;
+        out += char(byte);
     }
     return out;
 }

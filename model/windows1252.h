@@ -11,5 +11,6 @@ char32_t Windows1252ToUnicode(unsigned char byte);
 unsigned char UnicodeToWindows1252(char32_t codePoint);
 
 std::string Windows1252ToUtf8(std::string_view text);
-// Malformed UTF-8 sequences and characters the code page lacks become '*'.
-std::string Utf8ToWindows1252(std::string_view text);
+// Malformed UTF-8 sequences and characters the code page lacks become '*';
+// *lost, when given, is set once that happened.
+std::string Utf8ToWindows1252(std::string_view text, bool *lost = nullptr);

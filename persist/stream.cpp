@@ -103,8 +103,7 @@ void StreamWriter::Text(std::string_view text) {
         Bytes(text.data(), n);
         return;
     }
-    std::string bytes = Utf8ToWindows1252(text);
-    if (!FitsWindows1252(text)) lostCharacters_ = true;
+    std::string bytes = Utf8ToWindows1252(text, &lostCharacters_);
     if (bytes.size() > 0xFFFF) bytes.resize(0xFFFF);
     U16(uint16_t(bytes.size()));
     Bytes(bytes.data(), bytes.size());
