@@ -18,6 +18,15 @@ TEST(Windows1252, ConvertsBothWays) {
     }
     // What the code page cannot hold, and broken sequences, become '*'.
     EXPECT_EQ(Utf8ToWindows1252("\xE4\xB8\xAD-\xF0\x9F\x98\x80"), "*-*");
+    // The writer learns in the same pass whether anything was lost; a star of the text is no loss.
+    bool lost = false;
+    EXPECT_EQ(Utf8ToWindows1252("M\xC3\xBCller *", &lost), "M\xFCller *");
+    EXPECT_FALSE(lost);
+    EXPECT_EQ(Utf8ToWindows1252("\xC5\x81ukasiewicz", &lost), "*ukasiewicz");
+    EXPECT_TRUE(lost);
+    lost = false;
+    Utf8ToWindows1252("\xC3", &lost);  // cut short
+    EXPECT_TRUE(lost);
     EXPECT_EQ(Utf8ToWindows1252("a\xC3"), "a*");
     EXPECT_EQ(Utf8ToWindows1252("\xC3(x"), "*(x");
     EXPECT_EQ(Utf8ToWindows1252("\xFF\xFE"), "**");
