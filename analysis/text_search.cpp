@@ -8,8 +8,13 @@
 #include "model/unicode_text.h"
 #include "persist/tree_options.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -21,27 +26,6 @@ std::string FinishLine(std::string recordText, const BoundedText &labels) {
     DropLastChar(line);
     line += '}';
     return line;
-}
-
-// Where the first byte outside ASCII lies (text.size() when none does),
-// 32 bytes at a time for the long texts (notes).
-std::size_t FirstNonAscii(std::string_view text) {
-    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
-    const char *p = text.data();
-    std::size_t i = 0;
-    for (; i + 32 <= text.size(); i += 32) {
-        std::uint64_t w[4];
-        std::memcpy(w, p + i, 32);
-        if ((w[0] | w[1] | w[2] | w[3]) & kHigh) break;
-    }
-    for (; i + 8 <= text.size(); i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p + i, 8);
-        if (word & kHigh) break;
-    }
-    for (; i < text.size(); ++i)
-        if (static_cast<unsigned char>(p[i]) >= 0x80) break;
-    return i;
 }
 
 }  // namespace
@@ -71,6 +55,8 @@ TextMatcher::TextMatcher(std::string_view searchText, bool caseSensitive) {
     }
     if (!inPlace_) Prepare(anchor_, pattern.substr(best, bestLength));
     Prepare(whole_, std::move(pattern));
+    // A match holds at least the bytes that stand in place.
+    minLength_ = std::max<std::size_t>(1, inPlace_ ? whole_.bytes.size() : anchor_.bytes.size());
 }
 
 void TextMatcher::Prepare(BytePattern &pattern, std::string bytes) const {
@@ -96,6 +82,91 @@ void TextMatcher::Prepare(BytePattern &pattern, std::string bytes) const {
     }
 }
 
+// Horspool, the window's last byte first. The plain search pays nothing for
+// the rare letters: only a byte beyond ASCII can begin one of them.
+template <bool kFoldingLetters>
+inline bool TextMatcher::Horspool(const BytePattern &pattern, std::string_view text) const {
+    const std::size_t m = pattern.bytes.size(), n = text.size();
+    if (n < m) return false;
+    const auto *t = reinterpret_cast<const unsigned char *>(text.data());
+    const auto *p = reinterpret_cast<const unsigned char *>(pattern.bytes.data());
+    const unsigned char *fold = fold_;
+    const std::size_t *skip = pattern.skip;
+    const unsigned char last = p[m - 1];
+    // at is the window's last byte; the window begins at at + 1 - m.
+    for (std::size_t at = m - 1; at < n;) {
+        const unsigned char c = t[at];
+        if (fold[c] == last) {
+            std::size_t j = m - 1;
+            const unsigned char *w = t + (at + 1 - m);
+            while (j > 0 && fold[w[j - 1]] == p[j - 1]) --j;
+            if (j == 0) return true;
+            if (kFoldingLetters && w[j - 1] >= 0x80 &&
+                MatchesWithFoldingLetters(pattern.bytes, j, text, at + 1 - m + j))
+                return true;
+        } else if (kFoldingLetters && c >= 0x80 && MatchesWithFoldingLetters(pattern.bytes, m, text, at + 1)) {
+            return true;
+        }
+        at += skip[c];
+    }
+    return false;
+}
+
+template <bool kFoldingLetters>
+inline bool TextMatcher::FindIn(const BytePattern &pattern, std::string_view text) const {
+    const std::size_t m = pattern.bytes.size(), n = text.size();
+    if (m == 0) return true;
+#if defined(__SSE2__)
+    // Long texts (notes) sixteen starts at a time: the starts whose first
+    // and last bytes fit are compared whole. An ASCII letter of the pattern
+    // meets both cases with the case bit set.
+    if (n >= m + 15) {
+        const auto *t = reinterpret_cast<const unsigned char *>(text.data());
+        const auto *p = reinterpret_cast<const unsigned char *>(pattern.bytes.data());
+        const bool folds = fold_['A'] == 'a';
+        auto caseBit = [&](unsigned char c) { return char(folds && c >= 'a' && c <= 'z' ? 0x20 : 0); };
+        const __m128i first = _mm_set1_epi8(char(p[0])), last = _mm_set1_epi8(char(p[m - 1]));
+        const __m128i firstCase = _mm_set1_epi8(caseBit(p[0])), lastCase = _mm_set1_epi8(caseBit(p[m - 1]));
+        __m128i high = _mm_setzero_si128();
+        // The starts from + k for the bits k of keep.
+        auto block = [&](std::size_t from, unsigned keep) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + from));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + from + m - 1));
+            if (kFoldingLetters) high = _mm_or_si128(high, a);
+            unsigned starts = keep & unsigned(_mm_movemask_epi8(_mm_and_si128(
+                _mm_cmpeq_epi8(_mm_or_si128(a, firstCase), first), _mm_cmpeq_epi8(_mm_or_si128(b, lastCase), last))));
+            for (; starts; starts &= starts - 1) {
+                const unsigned char *w = t + from + unsigned(__builtin_ctz(starts));
+                std::size_t j = 0;
+                while (j < m && fold_[w[j]] == p[j]) ++j;
+                if (j == m) return true;
+            }
+            return false;
+        };
+        std::size_t from = 0;
+        for (; from + m + 15 <= n; from += 16)
+            if (block(from, 0xFFFF)) return true;
+        // The last starts in a block overlapping the one before.
+        if (from + m <= n) {
+            const std::size_t lastBlock = n - m - 15;
+            if (block(lastBlock, 0xFFFFu << (from - lastBlock))) return true;
+        }
+        // The long s and the Kelvin sign stand only in texts beyond ASCII; the
+        // blocks saw every byte but the last m - 1.
+        if (kFoldingLetters && (_mm_movemask_epi8(high) || !IsAsciiText(text.substr(n - m + 1))))
+            return Horspool<true>(pattern, text);
+        return false;
+    }
+#endif
+    return Horspool<kFoldingLetters>(pattern, text);
+}
+
+// One call a text; the searches are inlined into it.
+bool TextMatcher::Matches(std::string_view text) const {
+    if (!inPlace_) return FindIn<false>(anchor_, text) && FoldedMatches(text);
+    return foldsIntoAscii_ ? FindIn<true>(whole_, text) : FindIn<false>(whole_, text);
+}
+
 bool TextMatcher::MatchesWithFoldingLetters(std::string_view pattern, std::size_t n,
                                             std::string_view text, std::size_t end) const {
     const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
@@ -117,7 +188,7 @@ bool TextMatcher::MatchesWithFoldingLetters(std::string_view pattern, std::size_
 
 bool TextMatcher::FoldedMatches(std::string_view text) const {
     // Folding never takes an ASCII text outside ASCII.
-    return FirstNonAscii(text) < text.size() && Find(whole_, FoldCaseText(text));
+    return !IsAsciiText(text) && FindIn<false>(whole_, FoldCaseText(text));
 }
 
 std::string TextSearchLine(const Person &person, const TextMatcher &matcher,

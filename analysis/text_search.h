@@ -25,12 +25,9 @@ class TextMatcher {
 public:
     TextMatcher(std::string_view searchText, bool caseSensitive);
     // Whether the pattern occurs in text; an absent (empty) text never matches.
-    // Inline: a search asks it for every field of every record.
-    bool TextMatches(std::string_view text) const {
-        if (text.empty()) return false;
-        if (inPlace_) return Find(whole_, text);
-        return Find(anchor_, text) && FoldedMatches(text);
-    }
+    // Texts too short to hold the pattern, many names and places, are told
+    // here without a call.
+    bool TextMatches(std::string_view text) const { return text.size() >= minLength_ && Matches(text); }
 
 private:
     // A pattern of bytes and its Horspool shifts by the byte under its end;
@@ -40,31 +37,14 @@ private:
         std::size_t skip[256];
     };
     void Prepare(BytePattern &pattern, std::string bytes) const;
-    // Compares from the window's end backwards. Without regard to case, an
-    // ASCII pattern's "s" and "k" also take the long s and the Kelvin sign
-    // in place, which fold into them; the shifts allow for their bytes.
-    bool Find(const BytePattern &pattern, std::string_view text) const {
-        const std::size_t m = pattern.bytes.size(), n = text.size();
-        if (m == 0) return true;
-        if (n < m) return false;
-        const auto *t = reinterpret_cast<const unsigned char *>(text.data());
-        const auto *p = reinterpret_cast<const unsigned char *>(pattern.bytes.data());
-        for (std::size_t end = m; end <= n; end += pattern.skip[t[end - 1]]) {
-            std::size_t j = m, at = end;
-            while (j > 0 && at > 0) {
-                const unsigned char c = t[at - 1];
-                if (fold_[c] == p[j - 1]) {
-                    --j, --at;
-                    continue;
-                }
-                if (c < 0x80 || !foldsIntoAscii_ || !MatchesWithFoldingLetters(pattern.bytes, j, text, at))
-                    break;
-                return true;
-            }
-            if (j == 0) return true;
-        }
-        return false;
-    }
+    bool Matches(std::string_view text) const;
+    // Whether the pattern occurs in text, compared through fold_. Only an
+    // ASCII pattern's "s" and "k" with kFoldingLetters also take the long s
+    // and the Kelvin sign, which fold into them, in place.
+    template <bool kFoldingLetters>
+    bool FindIn(const BytePattern &pattern, std::string_view text) const;
+    template <bool kFoldingLetters>
+    bool Horspool(const BytePattern &pattern, std::string_view text) const;
     // Whether the first n bytes of the pattern end at text[end] when "s" and
     // "k" may be a long s or a Kelvin sign.
     bool MatchesWithFoldingLetters(std::string_view pattern, std::size_t n, std::string_view text,
@@ -73,6 +53,7 @@ private:
 
     BytePattern whole_;                   // case-folded unless case-sensitive
     BytePattern anchor_;                  // its longest part that stands in any text as it is
+    std::size_t minLength_;               // in bytes, at least 1
     bool inPlace_;                        // the text needs no folded copy
     bool foldsIntoAscii_;                 // "s" and "k" also match the long s and the Kelvin sign
     unsigned char fold_[256];             // each byte as it is compared

@@ -13,15 +13,13 @@
 #include <mutex>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
-
-bool IsAscii(std::string_view text) {
-    for (char c : text)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    return true;
-}
 
 template <typename Map>
 std::string MapLetters(std::string_view text, Map map) {
@@ -236,6 +234,35 @@ const Collation &CurrentCollation() {
 
 }  // namespace
 
+std::size_t FirstNonAscii(std::string_view text) {
+    const char *p = text.data();
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Notes run to hundreds of bytes: 64 at a time until a high byte shows.
+    for (; i + 64 <= n; i += 64) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i + 16));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i + 32));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i + 48));
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d)))) break;
+    }
+    for (; i + 16 <= n; i += 16) {
+        const int high = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i)));
+        if (high) return i + std::size_t(__builtin_ctz(unsigned(high)));
+    }
+#endif
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        if (word & kHigh) break;
+    }
+    for (; i < n; ++i)
+        if (static_cast<unsigned char>(p[i]) >= 0x80) break;
+    return i;
+}
+
 char32_t NextCodePoint(std::string_view text, std::size_t &at) {
     const auto b = static_cast<unsigned char>(text[at]);
     if (b < 0x80) {
@@ -345,7 +372,7 @@ void DropLastChar(std::string &text) {
 }
 
 bool FitsWindows1252(std::string_view text) {
-    for (std::size_t at = 0; at < text.size();) {
+    for (std::size_t at = FirstNonAscii(text); at < text.size();) {
         if (static_cast<unsigned char>(text[at]) < 0x80) {
             ++at;
             continue;
@@ -358,7 +385,7 @@ bool FitsWindows1252(std::string_view text) {
 }
 
 std::string UpperCaseText(std::string_view text) {
-    if (IsAscii(text)) {
+    if (IsAsciiText(text)) {
         std::string out(text);
         for (char &c : out)
             if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
@@ -371,7 +398,7 @@ std::string UpperCaseText(std::string_view text) {
 }
 
 std::string LowerCaseText(std::string_view text) {
-    if (IsAscii(text)) {
+    if (IsAsciiText(text)) {
         std::string out(text);
         for (char &c : out)
             if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
@@ -393,7 +420,7 @@ std::string LowerCaseText(std::string_view text) {
 }
 
 std::string FoldCaseText(std::string_view text) {
-    if (IsAscii(text)) {
+    if (IsAsciiText(text)) {
         std::string out(text);
         for (char &c : out)
             if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -11,6 +13,30 @@
 // U+FFFD and moves one byte.
 char32_t NextCodePoint(std::string_view text, std::size_t &at);
 void AppendUtf8(std::string &out, char32_t codePoint);
+
+// Where the first byte of 0x80 or above lies; text.size() when none does.
+// Every text of a tree passes here on each read and save, so it goes 16
+// bytes at a time.
+std::size_t FirstNonAscii(std::string_view text);
+// Short texts, most names and places, are checked in a word or two here.
+inline bool IsAsciiText(std::string_view text) {
+    const char *p = text.data();
+    const std::size_t n = text.size();
+    if (n > 16) return FirstNonAscii(text) == n;
+    std::uint64_t a = 0, b = 0;
+    if (n >= 8) {
+        std::memcpy(&a, p, 8);
+        std::memcpy(&b, p + n - 8, 8);
+    } else if (n >= 4) {
+        std::uint32_t x, y;
+        std::memcpy(&x, p, 4);
+        std::memcpy(&y, p + n - 4, 4);
+        a = x | y;
+    } else {
+        for (std::size_t i = 0; i < n; ++i) a |= static_cast<unsigned char>(p[i]);
+    }
+    return ((a | b) & 0x8080808080808080ull) == 0;
+}
 
 bool IsValidUtf8(std::string_view text);
 // Malformed sequences become U+FFFD, so outside bytes never enter the core raw.

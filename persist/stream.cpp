@@ -7,21 +7,6 @@
 #include <cmath>
 #include <cstring>
 
-bool IsAsciiText(std::string_view text) {
-    // Eight bytes at a time: names and notes are mostly plain ASCII, and
-    // every text of a tree passes here on each save.
-    const char *p = text.data();
-    std::size_t n = text.size();
-    uint64_t bits = 0;
-    for (; n >= 8; p += 8, n -= 8) {
-        uint64_t word;
-        std::memcpy(&word, p, 8);
-        bits |= word;
-    }
-    for (; n > 0; ++p, --n) bits |= static_cast<unsigned char>(*p);
-    return (bits & 0x8080808080808080ull) == 0;
-}
-
 Real48 Real48::FromDouble(double value) {
     Real48 r;
     if (value == 0 || !std::isfinite(value)) return r;
@@ -97,10 +82,23 @@ void StreamWriter::Text(std::string_view text) {
         Bytes(fit.data(), fit.size());
         return;
     }
-    if (IsAsciiText(text)) {
-        const size_t n = text.size() > 0xFFFF ? 0xFFFF : text.size();
-        U16(uint16_t(n));
-        Bytes(text.data(), n);
+    // Copied first and checked in the buffer, so the bytes are read from
+    // the tree once: nearly every text is plain ASCII.
+    const size_t n = text.size();
+    if (n <= 0xFFFF && n + 2 <= kStreamBufferSize - used_) {
+        uint8_t *at = buffer_.get() + used_;
+        at[0] = uint8_t(n);
+        at[1] = uint8_t(n >> 8);
+        if (n > 0) std::memcpy(at + 2, text.data(), n);
+        if (IsAsciiText(std::string_view(reinterpret_cast<const char *>(at + 2), n))) {
+            used_ += n + 2;
+            offset_ += n + 2;
+            return;
+        }
+    } else if (IsAsciiText(text)) {
+        const size_t cut = n > 0xFFFF ? 0xFFFF : n;
+        U16(uint16_t(cut));
+        Bytes(text.data(), cut);
         return;
     }
     std::string bytes = Utf8ToWindows1252(text, &lostCharacters_);
@@ -209,22 +207,22 @@ bool StreamReader::Seek(uint64_t offset) {
     return true;
 }
 
-namespace {
-
-std::string Decoded(std::string bytes, TextEncoding encoding) {
-    if (IsAsciiText(bytes)) return bytes;
-    return encoding == TextEncoding::Utf8 ? ValidUtf8(bytes) : Windows1252ToUtf8(bytes);
+std::string StreamReader::Decoded(std::string_view bytes) const {
+    return encoding_ == TextEncoding::Utf8 ? ValidUtf8(bytes) : Windows1252ToUtf8(bytes);
 }
-
-}  // namespace
 
 std::string StreamReader::Text() {
     uint16_t n = U16();
-    if (!CanHold(n, 1)) return {};
-    if (const uint8_t *p = Take(n)) return Decoded(std::string(reinterpret_cast<const char *>(p), n), encoding_);
+    if (n == 0 || !CanHold(n, 1)) return {};
+    // Scanned in the buffer, before the copy: most texts are plain ASCII.
+    if (const uint8_t *p = Take(n)) {
+        const std::string_view bytes(reinterpret_cast<const char *>(p), n);
+        return IsAsciiText(bytes) ? std::string(bytes) : Decoded(bytes);
+    }
     std::string s(n, '\0');
     Bytes(s.data(), n);
-    return ok_ ? Decoded(std::move(s), encoding_) : std::string();
+    if (!ok_) return {};
+    return IsAsciiText(s) ? s : Decoded(s);
 }
 
 Real48 StreamReader::Real() {

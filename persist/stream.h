@@ -34,9 +34,6 @@ inline constexpr Real48 kVersion400{{0x83, 0x00, 0x00, 0x00, 0x00, 0x00}};
 // current version keep Windows-1252, newer tree files UTF-8.
 enum class TextEncoding : uint8_t { Windows1252, Utf8 };
 
-// True when every byte is below 0x80: a text every encoding stores alike.
-bool IsAsciiText(std::string_view text);
-
 // Stream type numbers.
 enum StreamType : uint16_t {
     kTypeNone = 0,
@@ -168,6 +165,7 @@ public:
 
 private:
     bool Fill();
+    std::string Decoded(std::string_view bytes) const;
     // The next n buffered bytes, consumed; null when fewer are buffered or after an error.
     const uint8_t *Take(size_t n) {
         if (!ok_ || end_ - begin_ < n) return nullptr;

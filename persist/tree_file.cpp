@@ -200,7 +200,7 @@ void CopyRecordObjects(StreamWriter &out, TreeRecord &record, const ObjectSource
 
 std::string Cut60(const std::string &text) { return std::string(FirstChars(text, 60)); }
 
-bool Fits(std::string_view text) { return IsAsciiText(text) || FitsWindows1252(text); }
+bool Fits(std::string_view text) { return FitsWindows1252(text); }
 
 bool EventFits(const Event &event) {
     return Fits(event.place) && (!event.date || !event.date->Phrase || Fits(event.date->Phrase));
@@ -369,8 +369,12 @@ bool WriteTreeStream(StreamWriter &out, FamilyTree &tree, ObjectSources sources,
     return WriteTreeStream(out, tree, sources, SaveVersion(tree, sources), progress, cancelled);
 }
 
-bool WriteTreeStream(StreamWriter &out, FamilyTree &tree, ObjectSources sources, double version,
-                     Progress *progress, bool *cancelled) {
+namespace {
+
+// Writes the header and every record; with stopOnLoss, stops at the first
+// record a Windows-1252 file could not hold.
+bool WriteRecords(StreamWriter &out, FamilyTree &tree, ObjectSources sources, double version,
+                  Progress *progress, bool *cancelled, bool stopOnLoss) {
     if (cancelled) *cancelled = false;
     SetSourceEncodings(tree, sources);
     out.Text(kTreeMagic);
@@ -389,17 +393,26 @@ bool WriteTreeStream(StreamWriter &out, FamilyTree &tree, ObjectSources sources,
         if (record.IsPerson()) WritePerson(out, static_cast<const Person &>(record));
         else WriteFamily(out, static_cast<const Family &>(record));
         CopyRecordObjects(out, record, sources);
+        if (stopOnLoss && out.LostCharacters()) stop = true;
         if (progress) {
             progress->Step(++written);
             if (progress->CancelRequested()) stop = true;
         }
     });
+    if (stopOnLoss && out.LostCharacters()) return out.Ok();
     if (stop) {
         if (cancelled) *cancelled = true;
         return out.Ok();
     }
     out.U8(0);
     return out.Flush();
+}
+
+}  // namespace
+
+bool WriteTreeStream(StreamWriter &out, FamilyTree &tree, ObjectSources sources, double version,
+                     Progress *progress, bool *cancelled) {
+    return WriteRecords(out, tree, sources, version, progress, cancelled, false);
 }
 
 TreeFiles::TreeFiles(FamilyTree &tree, ScratchObjectsFile &scratch, UserPrompts &prompts,
@@ -469,44 +482,60 @@ bool TreeFiles::WriteTree(const std::string &target, bool differs) {
     const bool scratchOpened = scratchSource.Open(scratch_.Path());
     StreamReader treeReader(treeSource), scratchReader(scratchSource);
     ObjectSources sources{treeOpened ? &treeReader : nullptr, scratchOpened ? &scratchReader : nullptr};
-    // Asked before anything is written, so Cancel leaves no trace.
-    const double version = SaveVersion(tree_, sources);
-    if (TreeTextEncoding(version) == TextEncoding::Utf8 && !tree_.newerVersionAgreed) {
-        if (prompts_.Ask(kNewerVersionQuestion, caption, PromptButtons::OkCancel, PromptAnswer::Ok) !=
-            PromptAnswer::Ok)
+    // A tree of Windows-1252 texts is written in its version straight away:
+    // the writer tells when a text needs more, and only then is the file
+    // written again as UTF-8, after the question. A tree read as UTF-8 is
+    // checked first, so that it goes back to the older version once all fits.
+    double version = TreeTextEncoding(tree_.version) == TextEncoding::Utf8 ? SaveVersion(tree_, sources)
+                                                                             : tree_.version;
+    bool accessAsked = false;
+    for (;;) {
+        // Asked before the target is touched, so Cancel leaves no trace.
+        if (TreeTextEncoding(version) == TextEncoding::Utf8 && !tree_.newerVersionAgreed) {
+            if (prompts_.Ask(kNewerVersionQuestion, caption, PromptButtons::OkCancel, PromptAnswer::Ok) !=
+                PromptAnswer::Ok)
+                return false;
+            tree_.newerVersionAgreed = true;
+        }
+
+        SafeSave save;
+        const bool tempOpened = save.Begin(target);
+        if (tempOpened && scratchOpened && tree_.hasTreeFile && !treeOpened && !accessAsked) {
+            accessAsked = true;
+            PromptAnswer answer = prompts_.Ask(
+                "Access to " + tree_.fileName + " is required to perform Save or objects will be lost. Continue?",
+                caption, PromptButtons::YesNo, PromptAnswer::No);
+            if (answer != PromptAnswer::Yes) return false;  // the temporary file goes with save
+        }
+        progress_.Start(int64_t(tree_.RecordCount()), Cut60("Saving tree " + target));
+        if (!tempOpened) return fail(save);
+
+        StreamWriter out(save.Sink());
+        bool cancelled = false;
+        const bool windows1252 = TreeTextEncoding(version) == TextEncoding::Windows1252;
+        if (!WriteRecords(out, tree_, sources, version, &progress_, &cancelled, windows1252)) {
+            prompts_.Tell("Write error", caption, PromptIcon::Exclamation);
+            return fail(save);
+        }
+        if (windows1252 && out.LostCharacters()) {
+            save.Abort();
+            progress_.End();
+            version = kUtf8TreeVersion;
+            continue;
+        }
+        treeSource.Close();
+        scratchSource.Close();
+        if (cancelled) {
+            save.Abort();
+            progress_.End();
+            progress_.ShowStatusText(kCancelledText);
             return false;
-        tree_.newerVersionAgreed = true;
-    }
-
-    SafeSave save;
-    const bool tempOpened = save.Begin(target);
-    if (tempOpened && scratchOpened && tree_.hasTreeFile && !treeOpened) {
-        PromptAnswer answer = prompts_.Ask(
-            "Access to " + tree_.fileName + " is required to perform Save or objects will be lost. Continue?",
-            caption, PromptButtons::YesNo, PromptAnswer::No);
-        if (answer != PromptAnswer::Yes) return false;  // the temporary file goes with save
-    }
-    progress_.Start(int64_t(tree_.RecordCount()), Cut60("Saving tree " + target));
-    if (!tempOpened) return fail(save);
-
-    StreamWriter out(save.Sink());
-    bool cancelled = false;
-    if (!WriteTreeStream(out, tree_, sources, version, &progress_, &cancelled)) {
-        prompts_.Tell("Write error", caption, PromptIcon::Exclamation);
-        return fail(save);
-    }
-    treeSource.Close();
-    scratchSource.Close();
-    if (cancelled) {
-        save.Abort();
+        }
+        if (!save.Commit()) return fail(save);
         progress_.End();
-        progress_.ShowStatusText(kCancelledText);
-        return false;
+        writtenVersion_ = version;
+        return true;
     }
-    if (!save.Commit()) return fail(save);
-    progress_.End();
-    writtenVersion_ = version;
-    return true;
 }
 
 bool TreeFiles::SaveTreeTo(const std::string &target, bool *exportGedcom) {

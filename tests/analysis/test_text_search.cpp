@@ -99,19 +99,24 @@ TEST(TextMatcher, OnlyKelvinAndLongSFoldIntoAscii) {
 }
 
 // Against the rule itself: the pattern occurs in the folded text (or, case
-// sensitive, in the text as it is), for random texts in a small alphabet of
-// letters that fold alike in several ways.
+// sensitive, in the text as it is), for random texts, short and long, in a
+// small alphabet of letters that fold alike in several ways.
 TEST(TextMatcher, AgreesWithFoldingTheText) {
-    const std::vector<std::string> alphabet = {"s", "S", "ſ", "k", "K", "\u212A", "a", "é", "É",
-                                               "ß", " ", "σ", "ς", "Σ", "t", "\u017F\u017F"};
+    // "@" and "`", "[" and "{" differ from each other as "A" and "a" do.
+    const std::vector<std::string> alphabet = {"s", "S", "ſ", "k", "K", "\u212A", "a", "é", "É", "ß", " ",
+                                               "σ", "ς", "Σ", "t", "\u017F\u017F", "@", "`", "[", "{"};
     std::mt19937 random(5);
-    auto text = [&](std::size_t length) {
+    const std::vector<std::string> ascii = {"s", "S", "k", "K", "a", " ", "t", "@", "`", "[", "{"};
+    auto text = [&](std::size_t length, const std::vector<std::string> &letters) {
         std::string t;
-        for (std::size_t i = 0; i < length; ++i) t += alphabet[random() % alphabet.size()];
+        for (std::size_t i = 0; i < length; ++i) t += letters[random() % letters.size()];
         return t;
     };
     for (int i = 0; i < 20000; ++i) {
-        const std::string pattern = text(1 + random() % 4), haystack = text(random() % 12);
+        // Half the texts as long as notes, searched sixteen places at a time.
+        const auto &letters = i % 4 == 0 ? ascii : alphabet;
+        const std::string pattern = text(1 + random() % 4, letters);
+        const std::string haystack = text(random() % (i % 2 ? 12 : 90), letters);
         const bool caseSensitive = random() % 4 == 0;
         const bool expected =
             !haystack.empty() &&

@@ -115,3 +115,25 @@ TEST(UnicodeText, NamesSortByCollation) {
     SetCollationLocale("");
     EXPECT_LT(CollateTexts("Öberg", "Zetterlund"), 0);
 }
+
+// The first high byte is found wherever it lies: in a block of 64, of 16, of
+// 8 or in the tail, and before a second one further on.
+TEST(UnicodeText, FirstNonAsciiFindsTheFirstHighByte) {
+    for (size_t length = 0; length <= 150; ++length) {
+        const std::string plain(length, '\x7F');
+        EXPECT_EQ(FirstNonAscii(plain), length);
+        EXPECT_TRUE(IsAsciiText(plain)) << length;
+        for (size_t at = 0; at < length; ++at) {
+            for (char high : {'\x80', '\xFF'}) {
+                std::string text = plain;
+                text[at] = high;
+                if (at + 70 < length) text[at + 70] = high;
+                EXPECT_EQ(FirstNonAscii(text), at) << length;
+                EXPECT_FALSE(IsAsciiText(text)) << length << " at " << at;
+            }
+        }
+    }
+    // Starting off an aligned address, as a text inside a buffer does.
+    const std::string padded = "x" + std::string(100, 'a') + "\xC3\xA9";
+    EXPECT_EQ(FirstNonAscii(std::string_view(padded).substr(1)), 100u);
+}

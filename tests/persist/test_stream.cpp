@@ -124,21 +124,6 @@ TEST(Stream, SmallValuesAcrossTheBufferEnd) {
     }
 }
 
-// A byte of 0x80 or above anywhere, in the words or in the tail, is seen.
-TEST(Stream, AsciiTextsAreTold) {
-    for (size_t length = 0; length <= 20; ++length) {
-        const std::string plain(length, '\x7F');
-        EXPECT_TRUE(IsAsciiText(plain)) << length;
-        for (size_t at = 0; at < length; ++at) {
-            for (char high : {'\x80', '\xFF'}) {
-                std::string text = plain;
-                text[at] = high;
-                EXPECT_FALSE(IsAsciiText(text)) << length << " at " << at;
-            }
-        }
-    }
-}
-
 TEST(Stream, WriteErrorsReachTheCaller) {
     for (size_t failAfter : {0u, 10u, 1023u, 1024u, 1500u}) {
         MemorySink sink(failAfter);

@@ -665,6 +665,21 @@ TEST(TreeFileUnicode, EveryTextDecidesTheVersion) {
             const Bytes file = TreeBytes(tree);
             EXPECT_TRUE(VersionOf(file) == text.version);
             EXPECT_TRUE(Holds(file, text.stored));
+            {
+                // Save writes Windows-1252 straight away and learns from the
+                // writer that it must start again: the same file in the end.
+                TempFolder folder;
+                ScratchObjectsFile scratch;
+                ASSERT_TRUE(scratch.Create(folder.path.string()));
+                ScriptedPrompts prompts;
+                prompts.answers = {PromptAnswer::Ok};
+                TestProgress progress;
+                TreeFiles files(tree, scratch, prompts, progress);
+                ASSERT_TRUE(files.SaveTreeTo(folder / "saved.tre", nullptr));
+                EXPECT_EQ(ReadBytes(folder / "saved.tre"), file);
+                EXPECT_EQ(prompts.asked.size(), text.version == kVersion400 ? 1u : 0u);
+                EXPECT_EQ(folder.Files().size(), 2u);  // no temporary file left behind
+            }
             FamilyTree read;
             ASSERT_EQ(ReadBytesInto(file, read), kTreeRead);
             EXPECT_EQ(place.get(read), text.text);
