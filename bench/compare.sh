@@ -20,10 +20,17 @@ export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8
 times() {
   "$1" --benchmark_format=json --benchmark_time_unit=ms --benchmark_filter="${BENCH_FILTER:-.}" 2>/dev/null | python3 -c '
 import json, re, sys
+runs, medians = [], []
 for b in json.load(sys.stdin)["benchmarks"]:
-    if b.get("run_type") == "aggregate":
-        continue
-    print(re.sub(r"/repeats:[0-9]+", "", b["name"]) + "\t" + str(b["real_time"]))'
+    name = re.sub(r"_median$", "", re.sub(r"/repeats:[0-9]+", "", b["name"]))
+    if b.get("run_type") != "aggregate":
+        runs.append((name, b["real_time"]))
+    elif b.get("aggregate_name") == "median":
+        medians.append((name, b["real_time"]))
+# Benchmarks that report aggregates only give their median.
+seen = {name for name, _ in runs}
+for name, ms in runs + [m for m in medians if m[0] not in seen]:
+    print(name + "\t" + str(ms))'
 }
 
 for program in "${programs[@]}"; do

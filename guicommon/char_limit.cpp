@@ -1,5 +1,9 @@
 #include "guicommon/char_limit.h"
 
+#include <QClipboard>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QString>
 #include <QValidator>
@@ -38,6 +42,33 @@ private:
     int max_;
 };
 
+// A change the validator has to cut costs the edit its undo history, so
+// typing into a full field and pasting with the keyboard are cut before they
+// reach it; other pastes (menu, mouse) still meet the validator.
+class CharLimitFilter : public QObject {
+public:
+    CharLimitFilter(QLineEdit *edit, int maxChars) : QObject(edit), edit_(edit), max_(maxChars) {}
+
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (watched != edit_ || event->type() != QEvent::KeyPress || edit_->isReadOnly()) return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool paste = key->matches(QKeySequence::Paste);
+        // Only keys that type: a shortcut such as Ctrl+Z carries a letter too.
+        const bool types = !key->text().isEmpty() && key->text()[0].isPrint() &&
+                           !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        if (!paste && !types) return false;
+        const QString adding = paste ? QGuiApplication::clipboard()->text() : key->text();
+        const qsizetype room = max_ - CodePointCount(edit_->text()) + CodePointCount(edit_->selectedText());
+        if (CodePointCount(adding) <= room) return false;
+        if (paste) edit_->insert(FirstCodePoints(adding, std::max<qsizetype>(room, 0)));
+        return true;
+    }
+
+private:
+    QLineEdit *edit_;
+    int max_;
+};
+
 }  // namespace
 
 qsizetype CodePointCount(const QString &text) {
@@ -62,4 +93,5 @@ void LimitChars(QLineEdit *edit, int maxChars) {
     // The UTF-16 limit never binds before the count of characters does.
     edit->setMaxLength(2 * maxChars);
     edit->setValidator(new CharLimitValidator(maxChars, edit));
+    edit->installEventFilter(new CharLimitFilter(edit, maxChars));
 }

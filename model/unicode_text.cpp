@@ -263,6 +263,25 @@ std::size_t FirstNonAscii(std::string_view text) {
     return i;
 }
 
+bool IsLongAsciiText(std::string_view text) {
+#if defined(__SSE2__)
+    // Notes: 64 bytes a round, then what is left in blocks that may overlap
+    // the last 16 bytes, so no byte-sized steps at the end.
+    const char *p = text.data();
+    const std::size_t n = text.size();
+    auto load = [&](std::size_t at) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + at)); };
+    std::size_t i = 0;
+    for (; i + 64 <= n; i += 64)
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(load(i), load(i + 16)), _mm_or_si128(load(i + 32), load(i + 48)))))
+            return false;
+    __m128i high = load(n - 16);
+    for (; i + 16 < n; i += 16) high = _mm_or_si128(high, load(i));
+    return _mm_movemask_epi8(high) == 0;
+#else
+    return FirstNonAscii(text) == text.size();
+#endif
+}
+
 char32_t NextCodePoint(std::string_view text, std::size_t &at) {
     const auto b = static_cast<unsigned char>(text[at]);
     if (b < 0x80) {
@@ -317,9 +336,10 @@ void AppendUtf8(std::string &out, char32_t c) {
 }
 
 bool IsValidUtf8(std::string_view text) {
-    for (std::size_t at = 0; at < text.size();) {
+    // Runs of ASCII, most of every text, are passed over a block at a time.
+    for (std::size_t at = FirstNonAscii(text); at < text.size();) {
         if (static_cast<unsigned char>(text[at]) < 0x80) {
-            ++at;
+            at += FirstNonAscii(text.substr(at));
             continue;
         }
         const std::size_t before = at;
@@ -342,7 +362,10 @@ std::size_t CharCount(std::string_view text) {
 }
 
 std::size_t BytesOfChars(std::string_view text, std::size_t chars) {
-    std::size_t at = 0;
+    // Characters are bytes as far as the text is ASCII.
+    std::size_t at = FirstNonAscii(text.substr(0, chars));
+    if (at == chars || at == text.size()) return at;
+    chars -= at;
     for (std::size_t n = 0; n < chars && at < text.size(); ++n) NextCodePoint(text, at);
     return at;
 }
@@ -444,6 +467,22 @@ int CollateTexts(std::string_view a, std::string_view b) {
     if (r) return r;
     const int byBytes = a.compare(b);
     return (byBytes > 0) - (byBytes < 0);
+}
+
+bool AsciiCollationKey(std::string_view text, std::string &key) {
+    key.clear();
+    const AsciiWeights &w = CurrentCollation().ascii;
+    if (!w.usable || !IsAsciiText(text)) return false;
+    // The primary weights of the characters that have one, then a byte
+    // below every weight (so a text that runs out first sorts first), then
+    // their tertiary weights: compared as CollateAscii compares.
+    key.reserve(2 * text.size() + 1);
+    for (char c : text)
+        if (const std::uint8_t p = w.primary[static_cast<unsigned char>(c)]) key += char(p);
+    key += '\0';
+    for (char c : text)
+        if (w.primary[static_cast<unsigned char>(c)]) key += char(w.tertiary[static_cast<unsigned char>(c)]);
+    return true;
 }
 
 void SetCollationLocale(const std::string &locale) {

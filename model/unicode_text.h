@@ -18,11 +18,13 @@ void AppendUtf8(std::string &out, char32_t codePoint);
 // Every text of a tree passes here on each read and save, so it goes 16
 // bytes at a time.
 std::size_t FirstNonAscii(std::string_view text);
+// IsAsciiText for texts of more than 16 bytes.
+bool IsLongAsciiText(std::string_view text);
 // Short texts, most names and places, are checked in a word or two here.
 inline bool IsAsciiText(std::string_view text) {
     const char *p = text.data();
     const std::size_t n = text.size();
-    if (n > 16) return FirstNonAscii(text) == n;
+    if (n > 16) return IsLongAsciiText(text);
     std::uint64_t a = 0, b = 0;
     if (n >= 8) {
         std::memcpy(&a, p, 8);
@@ -70,5 +72,9 @@ std::string FoldCaseText(std::string_view text);
 // sort among their base letters. Texts that collate equal compare by bytes,
 // so the order is total and only equal texts give 0.
 int CollateTexts(std::string_view a, std::string_view b);
+// For sorting many texts: a key whose byte order is the collation's order
+// of ASCII texts (texts with equal keys collate equal). False, and no key,
+// for a text beyond ASCII, which only CollateTexts places.
+bool AsciiCollationKey(std::string_view text, std::string &key);
 // Sets the collation language ("" for the user's own); for tests.
 void SetCollationLocale(const std::string &locale);

@@ -122,16 +122,15 @@ bool TextExportFile::IsOpen() const { return save_ != nullptr; }
 
 void TextExportFile::Write(std::string_view bytes) {
     if (!save_ || failed_) return;
-    // The file is UTF-8 throughout: a malformed sequence that reached a
-    // report is written as U+FFFD rather than as a raw byte.
-    if (IsValidUtf8(bytes))
-        buffer_ += bytes;
-    else
-        buffer_ += ValidUtf8(bytes);
+    buffer_ += bytes;
     if (buffer_.size() >= kFlushSize) Flush();
 }
 
 void TextExportFile::Flush() {
+    // The file is UTF-8 throughout: a malformed sequence that reached a
+    // report is written as U+FFFD rather than as a raw byte. Checked here,
+    // a buffer at a time, rather than on each short line just built.
+    if (!IsValidUtf8(buffer_)) buffer_ = ValidUtf8(buffer_);
     if (save_ && !failed_ && !buffer_.empty() &&
         !save_->Sink().Write(reinterpret_cast<const uint8_t *>(buffer_.data()), buffer_.size()))
         failed_ = true;

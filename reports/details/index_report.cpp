@@ -9,6 +9,7 @@
 #include "printing/report_registry.h"
 #include "reports/details/detail_texts.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace {
@@ -66,9 +67,33 @@ std::string FamilyCodes(const Person &person) {
 
 }  // namespace
 
-bool SortedTexts::Order::operator()(const Entry &a, const Entry &b) const {
-    if (const int c = CollateTexts(a.first, b.first)) return c < 0;
-    return a.second < b.second;
+const std::vector<SortedTexts::Entry> &SortedTexts::Sorted() const {
+    if (sorted_) return entries_;
+    struct Item {
+        Entry *entry;
+        std::string key;
+        bool hasKey;
+    };
+    std::vector<Item> items;
+    items.reserve(entries_.size());
+    for (Entry &entry : entries_) {
+        Item item{&entry, {}, false};
+        item.hasKey = AsciiCollationKey(entry.first, item.key);
+        items.push_back(std::move(item));
+    }
+    std::sort(items.begin(), items.end(), [](const Item &a, const Item &b) {
+        int c = a.hasKey && b.hasKey ? a.key.compare(b.key) : CollateTexts(a.entry->first, b.entry->first);
+        if (!c) c = a.entry->first.compare(b.entry->first);
+        if (c) return c < 0;
+        return a.entry->second < b.entry->second;
+    });
+    std::vector<Entry> sorted;
+    sorted.reserve(items.size());
+    for (Item &item : items)
+        if (sorted.empty() || sorted.back() != *item.entry) sorted.push_back(std::move(*item.entry));
+    entries_ = std::move(sorted);
+    sorted_ = true;
+    return entries_;
 }
 
 IndexParameters IndexParametersFrom(const IndexOptions &o) {

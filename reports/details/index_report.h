@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,17 +32,20 @@ public:
     using Entry = std::pair<std::string, std::uint16_t>;
 
     void Insert(std::string text, std::uint16_t record) {
-        texts_.emplace(std::move(text), record);
+        entries_.emplace_back(std::move(text), record);
+        sorted_ = false;
     }
-    std::size_t Size() const { return texts_.size(); }
-    auto begin() const { return texts_.begin(); }
-    auto end() const { return texts_.end(); }
+    std::size_t Size() const { return Sorted().size(); }
+    auto begin() const { return Sorted().begin(); }
+    auto end() const { return Sorted().end(); }
 
 private:
-    struct Order {
-        bool operator()(const Entry &a, const Entry &b) const;
-    };
-    std::set<Entry, Order> texts_;
+    // Sorted once, when first read: each ASCII text's collation key is made
+    // once rather than at every comparison.
+    const std::vector<Entry> &Sorted() const;
+
+    mutable std::vector<Entry> entries_;
+    mutable bool sorted_ = true;
 };
 
 std::string FamilyIndexLine(const Family &family, const IndexParameters &p,

@@ -32,15 +32,22 @@ const QString kChinese = QStringLiteral("毛");
 const QString kOutsideBmp = QString::fromUcs4(U"\U00020000");
 
 // Fills an edit with a limit of limit characters, then checks that the
-// limit holds against pasting, typing at the end and in the middle, and that
-// a freed place takes a character again. Leaves the edit full.
+// limit holds against pasting (undone as one step), typing at the end and in
+// the middle, and that a freed place takes a character again. Leaves the
+// edit full.
 void CheckLimit(QLineEdit *edit, int limit, const QString &character) {
     const QString full = character.repeated(limit);
+    const QString before = edit->text();
     edit->setFocus();
     edit->selectAll();
     PasteText(edit, character.repeated(limit + 3));
     QCOMPARE(edit->text(), full);
     TypeText(edit, QStringLiteral("Ж"));
+    QCOMPARE(edit->text(), full);
+    // The cut paste is one step to undo, and the steps before it stay.
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(edit->text(), before);
+    edit->redo();
     QCOMPARE(edit->text(), full);
     QTest::keyClick(edit, Qt::Key_Home);
     TypeText(edit, QStringLiteral("Ж"));

@@ -55,13 +55,26 @@ TEST(Collation, AgreesWithIcuInEveryLanguage) {
                 t += alphabet[random() % (random() % 4 ? alphabet.size() - 5 : alphabet.size())];
             return t;
         };
+        int keyed = 0;
         for (int i = 0; i < 20000; ++i) {
             const std::string a = text(random() % 8);
             // Often a shared start, as names of one family have.
             const std::string b = random() % 2 ? a.substr(0, random() % (a.size() + 1)) + text(random() % 4)
                                                : text(random() % 8);
             ASSERT_EQ(CollateTexts(a, b), Reference(collator, a, b)) << locale << ": " << a << " | " << b;
+            // Sorting by keys, bytes breaking ties, gives the same order.
+            std::string keyA, keyB;
+            const bool keyedA = AsciiCollationKey(a, keyA), keyedB = AsciiCollationKey(b, keyB);
+            if (!IsAsciiText(a)) ASSERT_FALSE(keyedA);
+            if (keyedA && keyedB) {
+                ++keyed;
+                const int byKeys = Sign(keyA.compare(keyB));
+                ASSERT_EQ(byKeys ? byKeys : Sign(a.compare(b)), Reference(collator, a, b))
+                    << locale << ": " << a << " | " << b;
+            }
         }
+        // The root order has no contraction of ASCII letters: its keys are made.
+        if (!*locale) EXPECT_GT(keyed, 5000);
         ucol_close(collator);
     }
     SetCollationLocale("");

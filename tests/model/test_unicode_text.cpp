@@ -20,6 +20,17 @@ TEST(UnicodeText, CountsAndCutsByCharacters) {
     EXPECT_EQ(FitBytes(greek, 5), "Σπ");
     EXPECT_EQ(FitBytes("毛泽东", 8), "毛泽");
     EXPECT_EQ(FitBytes("abc", 2), "ab");
+    // Counting passes over ASCII a block at a time, then goes by characters.
+    const std::string ascii(20, 'a');
+    const struct {
+        std::string text;
+        std::size_t chars, bytes;
+    } prefixes[] = {
+        {ascii + "é毛b", 22, 25}, {ascii + "é毛b", 20, 20}, {ascii + "é毛b", 23, 26},
+        {ascii + "é毛b", 99, 26}, {ascii, 25, 20},          {"é" + ascii, 3, 4},
+        {"", 5, 0},               {ascii, 0, 0},
+    };
+    for (const auto &c : prefixes) EXPECT_EQ(BytesOfChars(c.text, c.chars), c.bytes) << c.text << " " << c.chars;
     std::string cut = "Łukasiewicz";
     CutChars(cut, 4);
     EXPECT_EQ(cut, "Łuka");
@@ -54,11 +65,19 @@ TEST(UnicodeText, MalformedBytesBecomeReplacementCharacters) {
         {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // a surrogate
         {"\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // past U+10FFFF
     };
+    // Alone, and after and before runs of ASCII long enough to be passed
+    // over a block at a time.
+    const std::string run(70, 'a');
     for (const Case &c : cases) {
-        EXPECT_FALSE(IsValidUtf8(c.bytes)) << c.bytes;
-        EXPECT_EQ(ValidUtf8(c.bytes), c.valid);
-        EXPECT_TRUE(IsValidUtf8(ValidUtf8(c.bytes)));
+        for (const std::string &before : {std::string(), run, std::string("é") + run})
+            for (const std::string &after : {std::string(), run}) {
+                const std::string bytes = before + c.bytes + after;
+                EXPECT_FALSE(IsValidUtf8(bytes)) << bytes;
+                EXPECT_EQ(ValidUtf8(bytes), before + c.valid + after);
+                EXPECT_TRUE(IsValidUtf8(ValidUtf8(bytes)));
+            }
     }
+    EXPECT_TRUE(IsValidUtf8(run + "é" + run + "毛"));
     EXPECT_TRUE(IsValidUtf8("\xEF\xBF\xBD"));  // a real replacement character is valid
 }
 
