@@ -82,23 +82,10 @@ void StreamWriter::Text(std::string_view text) {
         Bytes(fit.data(), fit.size());
         return;
     }
-    // Copied first and checked in the buffer, so the bytes are read from
-    // the tree once: nearly every text is plain ASCII.
-    const size_t n = text.size();
-    if (n <= 0xFFFF && n + 2 <= kStreamBufferSize - used_) {
-        uint8_t *at = buffer_.get() + used_;
-        at[0] = uint8_t(n);
-        at[1] = uint8_t(n >> 8);
-        if (n > 0) std::memcpy(at + 2, text.data(), n);
-        if (IsAsciiText(std::string_view(reinterpret_cast<const char *>(at + 2), n))) {
-            used_ += n + 2;
-            offset_ += n + 2;
-            return;
-        }
-    } else if (IsAsciiText(text)) {
-        const size_t cut = n > 0xFFFF ? 0xFFFF : n;
-        U16(uint16_t(cut));
-        Bytes(text.data(), cut);
+    if (IsAsciiText(text)) {
+        const size_t n = text.size() > 0xFFFF ? 0xFFFF : text.size();
+        U16(uint16_t(n));
+        Bytes(text.data(), n);
         return;
     }
     std::string bytes = Utf8ToWindows1252(text, &lostCharacters_);
