@@ -117,24 +117,21 @@ inline bool TextMatcher::FindIn(const BytePattern &pattern, std::string_view tex
     const std::size_t m = pattern.bytes.size(), n = text.size();
     if (m == 0) return true;
 #if defined(__SSE2__)
-    // Long texts (notes) sixteen starts at a time: the starts whose first
-    // and last bytes fit are compared whole. An ASCII letter of the pattern
-    // meets both cases with the case bit set.
-    if (n >= m + 15) {
+    // Sixteen starts at a time: those whose first and last bytes fit are
+    // compared whole. An ASCII letter of the pattern meets both cases with
+    // the case bit set.
+    if (n >= 16 && n >= m) {
         const auto *t = reinterpret_cast<const unsigned char *>(text.data());
         const auto *p = reinterpret_cast<const unsigned char *>(pattern.bytes.data());
         const bool folds = fold_['A'] == 'a';
         auto caseBit = [&](unsigned char c) { return char(folds && c >= 'a' && c <= 'z' ? 0x20 : 0); };
         const __m128i first = _mm_set1_epi8(char(p[0])), last = _mm_set1_epi8(char(p[m - 1]));
         const __m128i firstCase = _mm_set1_epi8(caseBit(p[0])), lastCase = _mm_set1_epi8(caseBit(p[m - 1]));
-        __m128i high = _mm_setzero_si128();
-        // The starts from + k for the bits k of keep.
-        auto block = [&](std::size_t from, unsigned keep) {
-            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + from));
-            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + from + m - 1));
-            if (kFoldingLetters) high = _mm_or_si128(high, a);
-            unsigned starts = keep & unsigned(_mm_movemask_epi8(_mm_and_si128(
-                _mm_cmpeq_epi8(_mm_or_si128(a, firstCase), first), _mm_cmpeq_epi8(_mm_or_si128(b, lastCase), last))));
+        auto fits = [](__m128i bytes, __m128i caseBits, __m128i wanted) {
+            return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(bytes, caseBits), wanted)));
+        };
+        // Whether a match begins at from + k for a bit k of starts.
+        auto anyMatch = [&](std::size_t from, unsigned starts) {
             for (; starts; starts &= starts - 1) {
                 const unsigned char *w = t + from + unsigned(__builtin_ctz(starts));
                 std::size_t j = 0;
@@ -142,6 +139,25 @@ inline bool TextMatcher::FindIn(const BytePattern &pattern, std::string_view tex
                 if (j == m) return true;
             }
             return false;
+        };
+        auto load = [&](std::size_t at) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + at)); };
+        if (n < m + 15) {
+            // Fewer than sixteen starts (places, short notes): the first
+            // bytes from the text's start, the last ones from its end.
+            const __m128i a = load(0), b = load(n - 16);
+            const unsigned starts = fits(a, firstCase, first) & (fits(b, lastCase, last) >> (m + 15 - n)) &
+                                    ((1u << (n - m + 1)) - 1);
+            if (anyMatch(0, starts)) return true;
+            // The long s and the Kelvin sign stand only in texts beyond ASCII.
+            if (kFoldingLetters && (n <= 32 ? _mm_movemask_epi8(_mm_or_si128(a, b)) != 0 : !IsAsciiText(text)))
+                return Horspool<true>(pattern, text);
+            return false;
+        }
+        __m128i high = _mm_setzero_si128();
+        auto block = [&](std::size_t from, unsigned keep) {
+            const __m128i a = load(from);
+            if (kFoldingLetters) high = _mm_or_si128(high, a);
+            return anyMatch(from, keep & fits(a, firstCase, first) & fits(load(from + m - 1), lastCase, last));
         };
         std::size_t from = 0;
         for (; from + m + 15 <= n; from += 16)
@@ -151,8 +167,7 @@ inline bool TextMatcher::FindIn(const BytePattern &pattern, std::string_view tex
             const std::size_t lastBlock = n - m - 15;
             if (block(lastBlock, 0xFFFFu << (from - lastBlock))) return true;
         }
-        // The long s and the Kelvin sign stand only in texts beyond ASCII; the
-        // blocks saw every byte but the last m - 1.
+        // The blocks saw every byte but the last m - 1.
         if (kFoldingLetters && (_mm_movemask_epi8(high) || !IsAsciiText(text.substr(n - m + 1))))
             return Horspool<true>(pattern, text);
         return false;

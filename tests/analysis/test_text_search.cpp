@@ -115,8 +115,16 @@ TEST(TextMatcher, AgreesWithFoldingTheText) {
     for (int i = 0; i < 20000; ++i) {
         // Half the texts as long as notes, searched sixteen places at a time.
         const auto &letters = i % 4 == 0 ? ascii : alphabet;
-        const std::string pattern = text(1 + random() % 4, letters);
+        std::string pattern = text(1 + random() % 4, letters);
         const std::string haystack = text(random() % (i % 2 ? 12 : 90), letters);
+        // Often a longer piece of the text itself, so that long patterns
+        // meet their matches too.
+        if (i % 3 == 0 && CharCount(haystack) > 2) {
+            const std::size_t chars = CharCount(haystack);
+            const std::string rest = haystack.substr(BytesOfChars(haystack, random() % (chars - 1)));
+            pattern = rest.substr(0, BytesOfChars(rest, 1 + random() % 40));
+            if (random() % 2) pattern = UpperCaseText(pattern);
+        }
         const bool caseSensitive = random() % 4 == 0;
         const bool expected =
             !haystack.empty() &&

@@ -120,15 +120,20 @@ inline std::string Gedcom(std::initializer_list<const char *> body) {
 inline Person *Only(FamilyTree &tree, int n = 1) { return tree.FindPerson(std::uint16_t(n)); }
 
 // A temporary folder of this test process: ctest runs the tests of one
-// program side by side, and files of the same name must not meet.
+// program side by side, and files of the same name must not meet. It goes
+// when the process ends.
 inline std::string TestTempDir() {
-    static const std::string dir = [] {
-        const auto path = std::filesystem::path(::testing::TempDir()) /
-                          ("tarvish-gedcom-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path);
-        return path.string() + "/";
-    }();
-    return dir;
+    struct Folder {
+        std::filesystem::path path = std::filesystem::path(::testing::TempDir()) /
+                                     ("tarvish-gedcom-" + std::to_string(::getpid()));
+        Folder() { std::filesystem::create_directories(path); }
+        ~Folder() {
+            std::error_code error;
+            std::filesystem::remove_all(path, error);
+        }
+    };
+    static const Folder folder;
+    return folder.path.string() + "/";
 }
 
 inline std::string TempPath(const std::string &name) {
