@@ -53,6 +53,15 @@ private:
         CaptureDevice device;
         pages_.push_back(device.Replay(*job.ShownPage()));
     }
+    // Ends a one-page preview job, its page captured.
+    void EndCapturingOnePage(PrintJob &job) {
+        PreviewDriver driver(job);
+        driver.steps.push_back([&](PreviewWindow &w) {
+            CapturePage(job);
+            Click(w, 2);
+        });
+        job.EndJob(true);
+    }
 
 private slots:
     void initTestCase() {
@@ -108,12 +117,7 @@ private slots:
         text += std::string(60, 'x');  // longer than 50: loses its tail
         job.ReportParagraph(text);
         const int lastY = job.CurrentY();
-        PreviewDriver driver(job);
-        driver.steps.push_back([&](PreviewWindow &w) {
-            CapturePage(job);
-            Click(w, 2);
-        });
-        job.EndJob(true);
+        EndCapturingOnePage(job);
         QCOMPARE(pages_.size(), 1u);
 
         const int width = job.TextWidth(word);
@@ -146,12 +150,7 @@ private slots:
         std::string long_;
         for (int i = 0; i < 40; ++i) long_ += "שלום עולם ";
         job.ReportParagraph(long_);
-        PreviewDriver driver(job);
-        driver.steps.push_back([&](PreviewWindow &w) {
-            CapturePage(job);
-            Click(w, 2);
-        });
-        job.EndJob(true);
+        EndCapturingOnePage(job);
         const std::vector<DrawnText> &drawn = pages_.at(0);
         QVERIFY(drawn.size() > 8);
         QCOMPARE(drawn[0].text, QString(50, u'x') + u' ');
@@ -210,12 +209,7 @@ private slots:
         job.SetTabs(tabs);
         QCOMPARE(job.Tabs(), (std::vector<int>{300, 750}));
         job.ReportTabbedLine("c1\tc2\tc3\tc4");
-        PreviewDriver driver(job);
-        driver.steps.push_back([&](PreviewWindow &w) {
-            CapturePage(job);
-            Click(w, 2);
-        });
-        job.EndJob(true);
+        EndCapturingOnePage(job);
         QStringList texts;
         for (const DrawnText &d : pages_.at(0)) texts << d.text;
         QCOMPARE(texts, (QStringList{u"ends "_s, u"in "_s, u"a "_s, u"line "_s, u"feed"_s, u"ab"_s,
@@ -239,12 +233,7 @@ private slots:
         const double tabs[] = {1.0};
         job.SetTabs(tabs);
         job.ReportTabbedLine("a\tb\tc");
-        PreviewDriver driver(job);
-        driver.steps.push_back([&](PreviewWindow &w) {
-            CapturePage(job);
-            Click(w, 2);
-        });
-        job.EndJob(true);
+        EndCapturingOnePage(job);
         const std::vector<DrawnText> &drawn = pages_.at(0);
         // Drawn as one field from the stop on; the tab itself is not a stop.
         QCOMPARE(drawn.size(), 3u);
@@ -271,12 +260,7 @@ private slots:
         const int top = job.CurrentY();
         job.ReportTabbedLine(text + words);
         const int linesDown = (job.CurrentY() - top) / job.LineHeight();
-        PreviewDriver driver(job);
-        driver.steps.push_back([&](PreviewWindow &w) {
-            CapturePage(job);
-            Click(w, 2);
-        });
-        job.EndJob(true);
+        EndCapturingOnePage(job);
         const std::vector<DrawnText> &drawn = pages_.at(0);
         QVERIFY2(drawn.size() >= 4, qPrintable(QString::number(drawn.size())));
         QCOMPARE(drawn[0].text, u"1 May 1900"_s);
@@ -308,12 +292,7 @@ private slots:
         QString word;
         for (int i = 0; i < 300; ++i) word += QChar::fromUcs4(0x1D400 + i % 26);
         job.ReportTabbedLine("d\t" + word.toStdString());
-        PreviewDriver driver(job);
-        driver.steps.push_back([&](PreviewWindow &w) {
-            CapturePage(job);
-            Click(w, 2);
-        });
-        job.EndJob(true);
+        EndCapturingOnePage(job);
         const std::vector<DrawnText> &drawn = pages_.at(0);
         QVERIFY2(drawn.size() > 2, qPrintable(QString::number(drawn.size())));
         QString joined;
